@@ -1,0 +1,79 @@
+// Creation order, global references and removal of the screen set.
+#include "app/ScreenSet.h"
+
+#include "app/Dialogs.h"
+#include "app/ui/guard.h"
+#include "app/ui/terrorfrm.h"
+#include "drawing/ui/tzumen_frm.h"
+#include "glass/ui/tcorning_frm.h"
+#include "glass/ui/thoya_frm.h"
+#include "glass/ui/tmitsumori_frm.h"
+#include "glass/ui/tohara_frm.h"
+#include "glass/ui/tschott_frm.h"
+#include "spec/ui/tmainfrm.h"
+#include "surface/ui/tkentou_frm.h"
+#include "surface/ui/tleft_frm.h"
+#include "surface/ui/tright_frm.h"
+
+#include <QCoreApplication>
+
+namespace {
+std::function<void()> endHandler;
+
+template <class T>
+void removeScreen(T*& screen)
+{
+    delete screen;
+    screen = nullptr;
+}
+} // namespace
+
+ScreenSet::ScreenSet(Dialogs& dialogs)
+{
+    setAppDialogs(&dialogs);
+    endHandler = [] { QCoreApplication::quit(); };
+    MainFrm = new TMainFrm;
+    Zumen_Frm = new TZumen_Frm;
+    ErrorFrm = new TErrorFrm;
+    Kentou_Frm = new TKentou_Frm;
+    Left_Frm = new TLeft_Frm;
+    Right_Frm = new TRight_Frm;
+    Mitsumori_Frm = new TMitsumori_Frm;
+    Ohara_Frm = new TOhara_Frm;
+    Schott_Frm = new TSchott_Frm;
+    Hoya_Frm = new THoya_Frm;
+    Corning_Frm = new TCorning_Frm;
+}
+
+ScreenSet::~ScreenSet()
+{
+    removeScreen(Corning_Frm);
+    removeScreen(Hoya_Frm);
+    removeScreen(Schott_Frm);
+    removeScreen(Ohara_Frm);
+    removeScreen(Mitsumori_Frm);
+    removeScreen(Right_Frm);
+    removeScreen(Left_Frm);
+    removeScreen(Kentou_Frm);
+    removeScreen(ErrorFrm);
+    removeScreen(Zumen_Frm);
+    removeScreen(MainFrm);
+    endHandler = nullptr;
+    setAppDialogs(nullptr);
+}
+
+void ScreenSet::start()
+{
+    runGuarded([] { MainFrm->showScreen(); });
+}
+
+void ScreenSet::setEndHandler(std::function<void()> handler)
+{
+    endHandler = std::move(handler);
+}
+
+void EndApplication()
+{
+    if (endHandler)
+        endHandler();
+}

@@ -1,0 +1,28 @@
+// Siravox: start-up, event loop and exit.
+#include "app/Dialogs.h"
+#include "app/ScreenSet.h"
+#include "app/ui/guard.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Siravox"));
+    QApplication::setOrganizationName(QStringLiteral("Velduna"));
+    // The main screen ends the program itself, whatever other screens are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QFontDatabase::families().contains(QStringLiteral("IPAPGothic")))
+        QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
+
+    // An error while the screens are created is reported and ends the program with status 0.
+    MessageBoxDialogs dialogs;
+    runGuarded([&] {
+        ScreenSet screens(dialogs);
+        screens.start();
+        QApplication::exec();
+    });
+    return 0;
+}

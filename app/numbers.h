@@ -1,0 +1,50 @@
+// Strict decimal conversion, the general number format and step truncation shared by every screen.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A text that is not a number where one is needed. Thrown by the strict
+// conversions; it ends the running reaction and reaches the default error report.
+class ConversionError : public std::runtime_error {
+public:
+    enum class Kind { Float, Integer };
+    ConversionError(std::string text, Kind kind);
+
+    const std::string& text() const { return m_text; }
+    Kind kind() const { return m_kind; }
+
+private:
+    std::string m_text;
+    Kind m_kind;
+};
+
+// Optional sign, digits with at most one point (".5" and "5." included) and an
+// optional exponent. No spaces anywhere. Throws ConversionError otherwise, or when
+// the magnitude overflows a double; an underflow reads as zero.
+double StrToFloat(std::string_view text);
+
+// Optional sign and digits only, within the 32-bit range; throws ConversionError.
+int32_t StrToInt(std::string_view text);
+
+// A decimal text truncated toward zero to a whole number (the PV fields).
+// Throws ConversionError when the text is no number or the result does not fit 32 bits.
+int32_t StrToFloatTruncated(std::string_view text);
+
+// General form: at most 15 significant digits, no trailing zeros, scientific
+// ("1E-6", "1.5E20") only below 0.00001 or from 16 integer digits on.
+// Not-a-number and infinities print as "NAN", "INF" and "-INF".
+std::string FloatToStr(double value);
+
+// "#0.000" (decimals 3) and "#0.0" (decimals 1): at least one integer digit,
+// exactly that many decimals, halves rounded away from zero at 15 significant digits.
+std::string FormatFixed(double value, int decimals);
+
+// Truncation toward zero at a decimal step of 10^-k, k = 1 (angles, heights) or
+// 4 (sags, thicknesses): value × 10^k, truncated, × 0.1 or × 0.0001 (a product,
+// not a division, so results match the sheet's historical figures).
+// Not-a-number and infinities pass through unchanged; a multiple beyond the 32-bit
+// range is truncated in double precision instead of wrapping.
+double TruncStep(double value, int k);

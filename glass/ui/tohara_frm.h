@@ -1,0 +1,12 @@
+// The Ohara glass entry screen.
+#pragma once
+
+#include "app/ui/screen.h"
+
+class TOhara_Frm : public Screen {
+    Q_OBJECT
+public:
+    TOhara_Frm();
+};
+
+extern TOhara_Frm* Ohara_Frm;
