@@ -30,6 +30,7 @@ TErrorFrm::TErrorFrm()
     layout->addSpacing(12);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     setMinimumWidth(520);
+    resize(minimumSizeHint());
 
     onClicked(Button1, this, [this] { Button1Click(); });
 }
@@ -44,7 +45,6 @@ void ShowError(const QString& message)
     ErrorFrm->Lb_Error->setText(message);
     // One line of large text: widen the window when a longer message arrives.
     const QSize wanted = ErrorFrm->sizeHint();
-    if (wanted.width() > ErrorFrm->width() || wanted.height() > ErrorFrm->height())
-        ErrorFrm->resize(ErrorFrm->size().expandedTo(wanted));
+    ErrorFrm->resize(std::max(ErrorFrm->width(), wanted.width()), wanted.height());
     ErrorFrm->showScreen();
 }
