@@ -7,6 +7,7 @@
 #include "app/ui/radiogroup.h"
 #include "drawing/ui/tzumen_frm.h"
 #include "settings/settingsstore.h"
+#include "surface/ui/tkentou_frm.h"
 #include "surface/ui/tleft_frm.h"
 #include "surface/ui/tright_frm.h"
 
@@ -38,6 +39,7 @@ void TMainFrm::connectReactions()
     onClicked(Button_LeftHyouji, this, [this] { Button_LeftHyoujiClick(); });
     onClicked(Button_RightHyouji, this, [this] { Button_RightHyoujiClick(); });
     onClicked(Button1, this, [this] { Button1Click(); });
+    onClicked(Kentou_Btn, this, [this] { Kentou_BtnClick(); });
     onClicked(Close_Btn, this, [this] { Close_BtnClick(); });
     onClicked(ClearButton, this, [this] { ClearButtonClick(); });
 
@@ -105,7 +107,7 @@ void TMainFrm::FormShow()
     lensSpec.LeftAsu = lensSpec.LeftKuse = lensSpec.LeftPV = 0;
     lensSpec.RightAsu = lensSpec.RightKuse = lensSpec.RightPV = 0;
     lensSpec.LeftNt = lensSpec.RightNt = 0;
-    LeftEndZ = RightEndZ = EdgeThickness = 0;
+    analysis.LeftEndZ = analysis.RightEndZ = analysis.EdgeThickness = 0;
 
     Lb_KakudoLeft->setText(QStringLiteral("0"));
     Lb_KakudoRight->setText(QStringLiteral("0"));
@@ -246,6 +248,13 @@ void TMainFrm::Button1Click()
         return;
     Zumen_Frm->showScreen();
     Zumen_Frm->Button1Click();
+}
+
+// Kentou_Btn stays disabled; the results screen is filled by every analysis all the same.
+void TMainFrm::Kentou_BtnClick()
+{
+    if (CheckSpec())
+        Kentou_Frm->showScreen();
 }
 
 void TMainFrm::Close_BtnClick()

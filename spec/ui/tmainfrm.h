@@ -3,6 +3,7 @@
 
 #include "app/ui/screen.h"
 #include "spec/lensspec.h"
+#include "surface/analysis.h"
 
 #include <array>
 
@@ -88,10 +89,13 @@ public:
     LensSpec lensSpec;
     // 0 while the show-time load runs: the radio-group reactions then do nothing.
     int ShowDone = 0;
-    // Latest end sags of each side and the edge thickness they give (mm).
-    double LeftEndZ = 0;
-    double RightEndZ = 0;
-    double EdgeThickness = 0;
+    // The surface analysis: its state, the coefficients of the surface being analysed,
+    // the move counts of the latest run and each side's recorded profile.
+    AnalysisState analysis;
+    ActiveCoefficients activeCoefficients;
+    BandMoveCounts bandMoveCounts{};
+    SagProfile LeftProfile;
+    SagProfile RightProfile;
 
     EntryField* specField(SpecField field) const;
     SpecTexts specTexts() const;
@@ -105,6 +109,7 @@ public:
     void Button_LeftHyoujiClick();
     void Button_RightHyoujiClick();
     void Button1Click();
+    void Kentou_BtnClick();
     void Close_BtnClick();
     void ClearButtonClick();
 

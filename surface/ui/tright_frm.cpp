@@ -4,7 +4,6 @@
 TRight_Frm* Right_Frm = nullptr;
 
 TRight_Frm::TRight_Frm()
-    : Screen(QStringLiteral("Right_Frm"), QStringLiteral("右側計算値入力画面"))
+    : TSurfaceFrm(Side::Right, QStringLiteral("Right_Frm"), QStringLiteral("右側計算値入力画面"))
 {
-    resize(480, 320);
 }

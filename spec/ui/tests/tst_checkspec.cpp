@@ -68,7 +68,8 @@ private slots:
         QVERIFY(Right_Frm->isVisible());
         QTest::mouseClick(MainFrm->Button1, Qt::LeftButton);
         QVERIFY(Zumen_Frm->isVisible());
-        QVERIFY(!ErrorFrm->isVisible());
+        // Only the surface screens spoke: no correction chosen yet.
+        QCOMPARE(errorText(), QStringLiteral("　補正項選択が選択されてません。"));
         QCOMPARE(MainFrm->lensSpec.LensSize, 20.0);
         QVERIFY(screens.dialogs.log().empty());
     }

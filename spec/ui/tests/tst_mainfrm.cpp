@@ -116,8 +116,8 @@ private slots:
     void showSequenceResetsAndAsksForTheLensSize()
     {
         MainFrm->lensSpec.LeftPV = 9;
-        MainFrm->LeftEndZ = 1.5;
-        MainFrm->EdgeThickness = 2;
+        MainFrm->analysis.LeftEndZ = 1.5;
+        MainFrm->analysis.EdgeThickness = 2;
         screens.start(true);
         QVERIFY(MainFrm->isVisible());
         QCOMPARE(screens.dialogs.questions(), QStringList{LensSizeQ});
@@ -131,8 +131,8 @@ private slots:
         for (const QString& name : prescriptionLabels())
             QCOMPARE(MainFrm->findChild<QLabel*>(name)->text(), QStringLiteral("0"));
         QCOMPARE(labelText(MainFrm, "Lb_LensSize"), QStringLiteral("45.50"));
-        QCOMPARE(MainFrm->LeftEndZ, 0.0);
-        QCOMPARE(MainFrm->EdgeThickness, 0.0);
+        QCOMPARE(MainFrm->analysis.LeftEndZ, 0.0);
+        QCOMPARE(MainFrm->analysis.EdgeThickness, 0.0);
         // ConvertSpec ran after the quality members were zeroed.
         QCOMPARE(MainFrm->lensSpec.LensSize, 10.6);
         QCOMPARE(MainFrm->lensSpec.LeftPV, 1);

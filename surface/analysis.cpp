@@ -1,0 +1,88 @@
+// The analysis walk of one surface.
+#include "surface/analysis.h"
+
+#include "app/numbers.h"
+
+#include <cmath>
+
+void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, double zL, double zR)
+{
+    double edge = 0;
+    switch (lensForm) {
+    case 0: edge = T - zL - zR; break;
+    case 1: edge = T - zL; break;
+    case 2: edge = (T + zR) - zL; break;
+    case 3: edge = T + zL + zR; break;
+    default: return;
+    }
+    state.EdgeThickness = TruncStep(edge, 4);
+}
+
+namespace {
+
+template <class Evaluate>
+RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, const Evaluate& evaluate)
+{
+    RunResult run;
+    const double h = in.lensSize * 0.5;
+    state.InflectionFound = 0;
+    double previousAngle = 0.0;
+    MoveCounter counter;
+    profile.Count = 0;  // a run that counts no move must not leave an older surface's points behind
+
+    double Y = 0.0;
+    double Z = 0.0;
+    double theta = 0.0;
+    for (int64_t i = 1; Y <= h; ++i) {
+        Y = static_cast<double>(i) * 0.0001;
+        const Sample sample = evaluate(Y);
+        Z = sample.Z;
+        theta = std::atan2(sample.slope, 1.0);
+        state.FinalAngle = theta * DegreesPerRadian;
+        if (theta <= previousAngle && state.InflectionFound == 0) {
+            state.InflectionFound = 1;
+            run.inflectionFound = true;
+            run.inflectionHeight = Y;
+        }
+        previousAngle = theta;
+        if (counter.test(Z, theta)) {
+            TallyBandMove(run.bands, counter.moves, Y);
+            RecordProfilePoint(profile, counter.moves, Y, Z);
+        }
+    }
+
+    if (in.side == 1) {
+        state.LeftEndZ = Z;
+        if (in.lensForm == 1)
+            state.RightEndZ = 0;
+    } else {
+        state.RightEndZ = Z;
+    }
+    ComputeEdgeThickness(state, in.lensForm, in.thickness, state.LeftEndZ, state.RightEndZ);
+    state.FinalAngle = theta * DegreesPerRadian;
+    run.finalAngleShown = TruncStep(state.FinalAngle, 1);
+    run.lastY = Y;
+    run.endZ = Z;
+    run.moves = counter.moves;
+    return run;
+}
+
+SurfaceShape shapeOf(const AnalysisInput& in)
+{
+    return SurfaceShape{1.0 / in.radius, in.K, in.coefficients};
+}
+
+} // namespace
+
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
+{
+    state.AnalysisSide = input.side;
+    return walk(state, input, profile, FastEvaluator(shapeOf(input)));
+}
+
+RunResult AnalyseSurfaceLiteral(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
+{
+    state.AnalysisSide = input.side;
+    const SurfaceShape shape = shapeOf(input);
+    return walk(state, input, profile, [&shape](double Y) { return EvaluateLiteral(shape, Y); });
+}

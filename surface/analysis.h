@@ -1,0 +1,53 @@
+// The analysis walk of one surface: inflection point, final angle, end sags, edge thickness, moves.
+#pragma once
+
+#include "surface/movecount.h"
+#include "surface/sag.h"
+
+#include <cstdint>
+
+// Radians to degrees as the sheet has always printed them: 180 / 3.14159, not 180 / π.
+inline constexpr double DegreesPerRadian = 57.295827908797776;
+
+// Owned by the main screen; all zero at start.
+struct AnalysisState {
+    int32_t AnalysisSide = 0;     // 1 left, 2 right
+    int32_t InflectionFound = 0;  // 1 once the current run has found an inflection point
+    double FinalAngle = 0;        // slope angle of the last sample (degrees)
+    double LeftEndZ = 0;          // sag of the last sample of the latest left run (mm)
+    double RightEndZ = 0;         // likewise right; 0 after a left run of a plano-convex lens
+    double EdgeThickness = 0;     // truncated toward zero to 0.0001 (mm)
+};
+
+// What one run leaves besides the state: the results screen and the drawing read these.
+struct RunResult {
+    bool inflectionFound = false;
+    double inflectionHeight = 0;    // Y of the first sample whose angle did not increase (mm)
+    double finalAngleShown = 0;     // FinalAngle truncated toward zero to 0.1 (degrees)
+    double lastY = 0;               // height of the last sample (mm)
+    double endZ = 0;                // its sag (mm)
+    int32_t moves = 0;
+    BandMoveCounts bands{};
+};
+
+struct AnalysisInput {
+    int32_t side = 1;        // AnalysisSide
+    double radius = 0;       // of the surface being analysed (mm)
+    double K = 0;
+    ActiveCoefficients coefficients;
+    double lensSize = 0;     // outer diameter (mm)
+    int32_t lensForm = 0;    // 0 両凸, 1 平凸, 2 メニスカス, 3 両凹
+    double thickness = 0;    // centre thickness (mm)
+};
+
+// Edge thickness from the two end sags (positive depths from each vertex), by lens form;
+// a lens form that is none of the four leaves the thickness as it was.
+void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double thickness, double zL, double zR);
+
+// The whole run: walks Y = i × 0.0001 from the first sample to the first height beyond
+// the rim, counts moves into bands and the side's profile (emptied first), and updates
+// the state as the finish of a surface screen expects.
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);
+
+// The same run with every power by a general power function: the reference for tests and benchmarks.
+RunResult AnalyseSurfaceLiteral(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);

@@ -1,0 +1,38 @@
+// The analysis walk of a 100 mm aspheric surface (500,001 samples): literal powers against the fast walk.
+#include "surface/analysis.h"
+
+#include "../tests/surfaces.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+AnalysisInput asphere100()
+{
+    return withTerms(sphere(120, 100, -0.9), {{4, 2.5e-8}, {6, -1.1e-12}, {8, 3.0e-17}, {10, -2.0e-21}});
+}
+
+template <RunResult (*Analyse)(AnalysisState&, const AnalysisInput&, SagProfile&)>
+void walk(benchmark::State& bench)
+{
+    const AnalysisInput input = asphere100();
+    auto profile = std::make_unique<SagProfile>();
+    int32_t moves = 0;
+    for (auto _ : bench) {
+        AnalysisState state;
+        const RunResult run = Analyse(state, input, *profile);
+        moves = run.moves;
+        benchmark::DoNotOptimize(state.FinalAngle);
+    }
+    bench.counters["moves"] = moves;
+    bench.counters["samples"] = 500001;
+}
+
+BENCHMARK(walk<AnalyseSurfaceLiteral>)->Name("LiteralWalk100mm")->Unit(benchmark::kMillisecond);
+BENCHMARK(walk<AnalyseSurface>)->Name("FastWalk100mm")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

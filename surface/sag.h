@@ -1,0 +1,51 @@
+// Sag and slope of the sampled profile (terms 2 … 20), literal and fast.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// Effective coefficients of the surface being analysed, held a_2 … a_20, then a_1.
+struct ActiveCoefficients {
+    std::array<double, 20> values{};
+
+    double& a(int i) { return values[static_cast<size_t>(i == 1 ? 19 : i - 2)]; }
+    double a(int i) const { return values[static_cast<size_t>(i == 1 ? 19 : i - 2)]; }
+};
+
+// What the walk needs of a surface: curvature c = 1/R (1/mm), conic K and the coefficients.
+struct SurfaceShape {
+    double c = 0;
+    double K = 0;
+    ActiveCoefficients coefficients;
+};
+
+struct Sample {
+    double Z;      // sag (mm)
+    double slope;  // dZ/dY
+};
+
+// The slope at Y from the conic part's intermediate values t = 1 − (1+K)c²Y² and s = √t,
+// every power by a general power function.
+double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s);
+
+// The sag and slope at Y exactly as written: every power by a general power function.
+// The reference the fast evaluation is held to.
+Sample EvaluateLiteral(const SurfaceShape& shape, double Y);
+
+// The same sample with powers by repeated multiplication and zero terms skipped
+// (adding an exact zero changes nothing); agrees with the literal form to a few ulps.
+class FastEvaluator {
+public:
+    explicit FastEvaluator(const SurfaceShape& shape);
+    Sample operator()(double Y) const;
+
+private:
+    double m_c;
+    double m_c2;
+    double m_onePlusK;
+    double m_a2;
+    double m_twoA2;
+    int m_last;                    // highest order with a non-zero coefficient
+    std::array<double, 21> m_a{};  // a_i by order
+    std::array<double, 21> m_ia{}; // i × a_i by order
+};

@@ -1,0 +1,60 @@
+// Publishing a finished surface to the main, results and drawing screens.
+#include "surface/ui/surfaceanalysis.h"
+
+#include "app/numbers.h"
+#include "drawing/ui/tzumen_frm.h"
+#include "spec/ui/tmainfrm.h"
+#include "surface/analysis.h"
+#include "surface/ui/tkentou_frm.h"
+#include "surface/ui/tleft_frm.h"
+#include "surface/ui/tright_frm.h"
+
+#include <QLabel>
+
+namespace {
+QString num(double v)
+{
+    return QString::fromStdString(FloatToStr(v));
+}
+} // namespace
+
+void PublishPrescription(Side side, const SurfacePrescription& p)
+{
+    TMainFrm& m = *MainFrm;
+    const bool left = side == Side::Left;
+    (left ? m.Lb_LeftRadius : m.Lb_RightRadius)->setText(num(p.Radius));
+    (left ? m.Lb_LeftK : m.Lb_RightK)->setText(num(p.K));
+    for (size_t i = 1; i <= 20; ++i) {
+        (left ? m.Lb_LeftA : m.Lb_RightA)[i]->setText(num(p.A[i]));
+        (left ? m.Lb_LeftE : m.Lb_RightE)[i]->setText(num(p.E[i]));
+    }
+}
+
+void AnalyseSurface()
+{
+    TMainFrm& m = *MainFrm;
+    const int32_t side = m.analysis.AnalysisSide;
+    const SurfacePrescription& p = side == 1 ? Left_Frm->prescription : Right_Frm->prescription;
+    AnalysisInput input;
+    input.side = side;
+    input.radius = p.Radius;
+    input.K = p.K;
+    input.coefficients = m.activeCoefficients;
+    input.lensSize = m.lensSpec.LensSize;
+    input.lensForm = m.lensSpec.LensForm;
+    input.thickness = m.lensSpec.Thickness;
+
+    const RunResult run = AnalyseSurface(m.analysis, input, side == 1 ? m.LeftProfile : m.RightProfile);
+    m.bandMoveCounts = run.bands;
+    Kentou_Frm->ShowInflection(side, run.inflectionFound, run.inflectionHeight);
+    Kentou_Frm->ShowBandCounts(side, m.bandMoveCounts);
+    if (side == 1) {
+        m.Lb_KakudoLeft->setText(num(run.finalAngleShown));
+        Zumen_Frm->LeftFinalAngle = run.finalAngleShown;
+        Zumen_Frm->LeftInflection = m.analysis.InflectionFound;
+    } else {
+        m.Lb_KakudoRight->setText(num(run.finalAngleShown));
+        Zumen_Frm->RightFinalAngle = run.finalAngleShown;
+        Zumen_Frm->RightInflection = m.analysis.InflectionFound;
+    }
+}
