@@ -1,0 +1,80 @@
+// One lens analysed as the screens would.
+#include "app/cli/lensjob.h"
+
+#include "app/numbers.h"
+#include "spec/speccheck.h"
+#include "surface/prescription.h"
+
+namespace {
+
+void checkRanges(const LensJob& job)
+{
+    if (job.lensForm < 0 || job.lensForm > 3)
+        throw LensJobError("LensForm は 0 から 3 の整数です");
+    LensSpec spec;
+    spec.LensSize = job.lensSize;
+    spec.Thickness = job.thickness;
+    const char* last = nullptr;  // the screen leaves the last failure on view
+    for (const RangeRule* rule : CheckRanges(spec))
+        if (rule->field == SpecField::LensSize || rule->field == SpecField::Thickness)
+            last = rule->message;
+    if (last)
+        throw LensJobError(last);
+}
+
+SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job, AnalysisState& state,
+                  SagProfile& profile)
+{
+    SurfacePrescription p;
+    p.Radius = surface.radius;
+    p.K = surface.K;
+    p.A = surface.A;
+    p.E = surface.E;
+    SideReport report;
+    report.rimSag = ComputeEdgeSag(p, job.lensSize);
+    report.edgeSag = p.EdgeSag;
+    if (!(report.rimSag >= 0))
+        throw LensJobError(std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい");
+
+    AnalysisInput input;
+    input.side = side;
+    input.radius = p.Radius;
+    input.K = p.K;
+    for (int i = 1; i <= 20; ++i)
+        input.coefficients.a(i) = p.effective(i);
+    input.lensSize = job.lensSize;
+    input.lensForm = job.lensForm;
+    input.thickness = job.thickness;
+    const RunResult run = AnalyseSurface(state, input, profile);
+    report.endSag = run.endZ;
+    report.finalAngle = state.FinalAngle;
+    report.finalAngleShown = run.finalAngleShown;
+    report.inflection = run.inflectionFound;
+    report.inflectionHeight = TruncStep(run.inflectionHeight, 1);
+    report.bandMoves = run.bands;
+    report.moves = run.moves;
+    return report;
+}
+
+} // namespace
+
+LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile)
+{
+    checkRanges(job);
+    const bool planoConvex = job.lensForm == 1;
+    if (!planoConvex && !job.right)
+        throw LensJobError("Right がありません（平凸以外は右側の面も必要です）");
+
+    AnalysisState state;
+    LensReport report;
+    report.left = finish(job.left, 1, job, state, leftProfile);
+    if (!planoConvex)
+        report.right = finish(*job.right, 2, job, state, rightProfile);
+    report.edgeThickness = state.EdgeThickness;
+
+    const SideReport none;
+    const SideReport& right = report.right ? *report.right : none;
+    report.notes = SheetNotes(state.EdgeThickness, report.left.inflection ? 1 : 0, report.left.finalAngleShown,
+                              right.inflection ? 1 : 0, right.finalAngleShown);
+    return report;
+}

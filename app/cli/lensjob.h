@@ -1,0 +1,55 @@
+// One lens analysed as a user finishing the left screen, then the right one, would have it.
+#pragma once
+
+#include "drawing/notes.h"
+#include "surface/analysis.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SurfaceInput {
+    double radius = 0;            // R (mm)
+    double K = 0;                 // conic constant
+    std::array<double, 21> A{};   // mantissas A1 … A20 (index 0 unused)
+    std::array<double, 21> E{};   // exponents E1 … E20: a_i = pow(10, −E_i) × A_i
+};
+
+struct LensJob {
+    double lensSize = 0;   // outer diameter (mm)
+    int32_t lensForm = 0;  // 0 両凸, 1 平凸, 2 メニスカス, 3 両凹
+    double thickness = 0;  // centre thickness (mm)
+    SurfaceInput left;
+    std::optional<SurfaceInput> right;  // not used for 平凸
+};
+
+struct SideReport {
+    double rimSag = 0;           // untruncated (mm)
+    double edgeSag = 0;          // truncated to 0.0001 (mm)
+    double endSag = 0;           // sag of the last sample (mm)
+    double finalAngle = 0;       // degrees, untruncated
+    double finalAngleShown = 0;  // truncated to 0.1
+    bool inflection = false;
+    double inflectionHeight = 0; // as shown: truncated to 0.1 (mm)
+    BandMoveCounts bandMoves{};
+    int32_t moves = 0;
+};
+
+struct LensReport {
+    SideReport left;
+    std::optional<SideReport> right;  // none for 平凸
+    double edgeThickness = 0;         // mm
+    std::vector<SheetNote> notes;
+};
+
+// A lens the screens would refuse; the message is the screens' own (UTF-8, one line).
+class LensJobError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The specification's range rules for the lens size and thickness, the finish of the
+// left surface, then of the right (skipped for 平凸), then the sheet's notes.
+LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile);
