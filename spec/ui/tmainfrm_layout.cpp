@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -278,14 +279,16 @@ void TMainFrm::buildLayout()
         auto* g = new QGridLayout(box);
         g->setVerticalSpacing(1);
         g->setHorizontalSpacing(4);
-        radius = value(QStringLiteral("Lb_%1Radius").arg(side), QStringLiteral("56.235686"), 110);
-        k = value(QStringLiteral("Lb_%1K").arg(side), QStringLiteral("-0.56896"), 110);
+        // Wide enough for a typed mantissa such as -0.1585502565845.
+        const int numberWidth = QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("-0.15855025658450")) + 12;
+        radius = value(QStringLiteral("Lb_%1Radius").arg(side), QStringLiteral("56.235686"), numberWidth);
+        k = value(QStringLiteral("Lb_%1K").arg(side), QStringLiteral("-0.56896"), numberWidth);
         g->addWidget(text(QStringLiteral("半径Ｒ（Ｒａｄｉｕｓ）＝")), 0, 0, 1, 2);
         g->addWidget(radius, 0, 2, 1, 3);
         g->addWidget(text(QStringLiteral("円錐定数（Ｋ）　　＝")), 1, 0, 1, 2);
         g->addWidget(k, 1, 2, 1, 3);
         for (int i = 1; i <= 20; ++i) {
-            a[i] = value(QStringLiteral("Lb_%1A%2").arg(side).arg(i), QStringLiteral("-0.2356890587"), 110);
+            a[i] = value(QStringLiteral("Lb_%1A%2").arg(side).arg(i), QStringLiteral("-0.2356890587"), numberWidth);
             e[i] = value(QStringLiteral("Lb_%1E%2").arg(side).arg(i), QStringLiteral("12"), 36);
             g->addWidget(text(QStringLiteral("A%1=").arg(i)), i + 1, 1);
             g->addWidget(a[i], i + 1, 2);
