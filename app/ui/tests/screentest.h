@@ -33,6 +33,21 @@ public:
     }
     void destroy() { m_set.reset(); }
 
+    // init(): a started screen set whose start-up question was answered No, log cleared.
+    void createStarted()
+    {
+        create();
+        start();
+        dialogs.clear();
+    }
+    // cleanup(): removes the screens, failing the test if a question nobody scripted was asked.
+    void destroyChecked()
+    {
+        const bool unscripted = dialogs.sawUnscripted();
+        destroy();
+        QVERIFY2(!unscripted, "a question nobody scripted was asked");
+    }
+
 private:
     std::unique_ptr<ScreenSet> m_set;
 };

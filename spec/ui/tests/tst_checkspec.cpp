@@ -44,16 +44,10 @@ class TestCheckSpec : public QObject {
 private slots:
     void init()
     {
-        screens.create();
-        screens.start();
-        screens.dialogs.clear();
+        screens.createStarted();
         fillPassingLens();
     }
-    void cleanup()
-    {
-        QVERIFY2(!screens.dialogs.sawUnscripted(), "a question nobody scripted was asked");
-        screens.destroy();
-    }
+    void cleanup() { screens.destroyChecked(); }
 
     void passingCheckOpensEachScreen()
     {

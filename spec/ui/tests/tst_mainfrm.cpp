@@ -33,11 +33,7 @@ class TestMainFrm : public QObject {
 
 private slots:
     void init() { screens.create(); }
-    void cleanup()
-    {
-        QVERIFY2(!screens.dialogs.sawUnscripted(), "a question nobody scripted was asked");
-        screens.destroy();
-    }
+    void cleanup() { screens.destroyChecked(); }
 
     void createdWithEveryScreenHidden()
     {

@@ -47,17 +47,8 @@ class TestSurfaceFrm : public QObject {
     TestScreens screens;
 
 private slots:
-    void init()
-    {
-        screens.create();
-        screens.start();
-        screens.dialogs.clear();
-    }
-    void cleanup()
-    {
-        QVERIFY2(!screens.dialogs.sawUnscripted(), "a question nobody scripted was asked");
-        screens.destroy();
-    }
+    void init() { screens.createStarted(); }
+    void cleanup() { screens.destroyChecked(); }
 
     void layoutAsCreated()
     {
