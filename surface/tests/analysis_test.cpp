@@ -78,6 +78,20 @@ TEST(AnalyseSurface, BandsAndProfileAgreeWithTheMoveCount)
     }
 }
 
+TEST(AnalyseSurface, FirstOrderTermDoesNotEnterTheProfile)
+{
+    const AnalysisInput plain = withTerms(sphere(45, 50, -0.7), {{4, -2.1e-6}});
+    AnalysisInput withA1 = plain;
+    withA1.coefficients.a(1) = -0.05;
+    auto a = analyse(plain);
+    auto b = analyse(withA1);
+    EXPECT_EQ(a->result.bands, b->result.bands);
+    EXPECT_EQ(a->result.endZ, b->result.endZ);
+    EXPECT_EQ(a->state.FinalAngle, b->state.FinalAngle);
+    EXPECT_EQ(a->state.EdgeThickness, b->state.EdgeThickness);
+    EXPECT_EQ(a->result.inflectionFound, b->result.inflectionFound);
+}
+
 TEST(AnalyseSurface, SteepRegionCountsOneMovePerSample)
 {
     auto run = analyse(sphere(18.5, 36));

@@ -297,6 +297,16 @@ private slots:
         QCOMPARE(MainFrm->Lb_KakudoRight->text(), QString::number(Zumen_Frm->RightFinalAngle));
     }
 
+    void inflectionHeightIsShownTruncated()
+    {
+        Kentou_Frm->ShowInflection(1, true, 12.3456);
+        QCOMPARE(Kentou_Frm->Lb_Henkyoku->text(), QStringLiteral("偏曲点あり。"));
+        QCOMPARE(Kentou_Frm->Lb_ok->text(), QStringLiteral("12.3"));
+        QCOMPARE(Kentou_Frm->Lb_okRight->text(), QStringLiteral("ＯＫ！"));
+        Kentou_Frm->ShowInflection(1, true, 0.0001);
+        QCOMPARE(Kentou_Frm->Lb_ok->text(), QStringLiteral("0"));
+    }
+
     void finishStopsOnAnIncompletePrescription()
     {
         Left_Frm->show();
