@@ -24,15 +24,10 @@ struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string describe(const QString& path)
-{
-    return path.toStdString();
-}
-
 double number(const QJsonValue& value, const QString& path)
 {
     if (value.isUndefined() || value.isNull())
-        throw InputError(describe(path) + " がありません");
+        throw InputError(path.toStdString() + " がありません");
     if (value.isDouble())
         return value.toDouble();
     if (value.isString()) {
@@ -41,7 +36,7 @@ double number(const QJsonValue& value, const QString& path)
         } catch (const ConversionError&) {
         }
     }
-    throw InputError(describe(path) + " は数値ではありません");
+    throw InputError(path.toStdString() + " は数値ではありません");
 }
 
 int32_t wholeNumber(const QJsonValue& value, const QString& path)
@@ -50,12 +45,12 @@ int32_t wholeNumber(const QJsonValue& value, const QString& path)
         try {
             return StrToInt(value.toString().toStdString());
         } catch (const ConversionError&) {
-            throw InputError(describe(path) + " は整数ではありません");
+            throw InputError(path.toStdString() + " は整数ではありません");
         }
     }
     const double v = number(value, path);
     if (!(v >= -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
-        throw InputError(describe(path) + " は整数ではありません");
+        throw InputError(path.toStdString() + " は整数ではありません");
     return static_cast<int32_t>(v);
 }
 
@@ -65,10 +60,10 @@ void terms(const QJsonObject& side, const char* key, const QString& path, std::a
     if (value.isUndefined())
         return;
     if (!value.isArray())
-        throw InputError(describe(path + QLatin1Char('.') + QLatin1String(key)) + " は配列ではありません");
+        throw InputError((path + QLatin1Char('.') + QLatin1String(key)).toStdString() + " は配列ではありません");
     const QJsonArray list = value.toArray();
     if (list.size() > 20)
-        throw InputError(describe(path + QLatin1Char('.') + QLatin1String(key)) + " は 20 個までです");
+        throw InputError((path + QLatin1Char('.') + QLatin1String(key)).toStdString() + " は 20 個までです");
     for (qsizetype i = 0; i < list.size(); ++i)
         out[static_cast<size_t>(i + 1)] =
             number(list.at(i), QStringLiteral("%1.%2[%3]").arg(path, QLatin1String(key)).arg(i));
@@ -79,7 +74,7 @@ SurfaceInput surface(const QJsonObject& lens, const char* key)
     const QString path = QLatin1String(key);
     const QJsonValue value = lens.value(path);
     if (!value.isObject())
-        throw InputError(describe(path) + " がありません");
+        throw InputError(path.toStdString() + " がありません");
     const QJsonObject side = value.toObject();
     SurfaceInput s;
     s.radius = number(side.value(QLatin1String("Radius")), path + QStringLiteral(".Radius"));

@@ -53,6 +53,9 @@ void TMainFrm::connectReactions()
     Ed_Tantou->onKeyPress = [this](char& key) { Ed_TantouKeyPress(key); };
     Ed_Tel->onKeyPress = [this](char& key) { Ed_TelKeyPress(key); };
 
+    // Typed characters only: an input method would commit text past the key filter.
+    for (EntryField* f : m_specFields)
+        f->setAttribute(Qt::WA_InputMethodEnabled, false);
     Ed_LensSize->onKeyPress = [this](char& key) { Ed_LensSizeKeyPress(key); };
     Ed_Yukoukei->onKeyPress = [this](char& key) { Ed_YukoukeiKeyPress(key); };
     Ed_LensSeido->onKeyPress = [this](char& key) { Ed_LensSeidoKeyPress(key); };
