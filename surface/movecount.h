@@ -16,7 +16,7 @@ using BandMoveCounts = std::array<int32_t, 50>;
 // The profile of one surface at the heights where the machine moves; points numbered from 1.
 class SagProfile {
 public:
-    // At most one move per sample, and a run admitted by the specification check
+    // At most one move per sample, and a run on a lens that passes the range check
     // (lens size ≤ 100 mm) takes at most 500,001 samples. Moves beyond this are
     // counted but not recorded.
     static constexpr int32_t Capacity = 500001;

@@ -50,6 +50,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The specification's range rules for the lens size and thickness, the finish of the
+// The lens check's range rules for the lens size and thickness, the finish of the
 // left surface, then of the right (skipped for 平凸), then the sheet's notes.
 LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile);
