@@ -2,6 +2,7 @@
 #include "surface/prescription.h"
 
 #include "app/numbers.h"
+#include "surface/sag.h"
 
 #include <cmath>
 
@@ -23,12 +24,7 @@ void ReadPrescription(const PrescriptionTexts& t, SurfacePrescription& p)
 
 double RimSag(const SurfacePrescription& p, double h)
 {
-    const double c = 1.0 / p.Radius;
-    const double c2 = c * c;
-    const double y2 = h * h;
-    const double t = 1.0 - (1.0 + p.K) * c2 * y2;
-    const double s = std::pow(t, 0.5);
-    double z = c * y2 / (1.0 + s);
+    double z = EvaluateConic(1.0 / p.Radius, p.K, h).z;
     for (int i = 1; i <= 20; ++i)
         z += p.effective(i) * std::pow(h, i);
     return z;

@@ -18,17 +18,22 @@ double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s)
     return N / D + P;
 }
 
-Sample EvaluateLiteral(const SurfaceShape& shape, double Y)
+ConicPart EvaluateConic(double c, double K, double Y)
 {
-    const double c = shape.c;
     const double c2 = c * c;
     const double Y2 = Y * Y;
-    const double t = 1.0 - (1.0 + shape.K) * c2 * Y2;
+    const double t = 1.0 - (1.0 + K) * c2 * Y2;
     const double s = std::pow(t, 0.5);
-    double Z = c * Y2 / (1.0 + s);
+    return {t, s, c * Y2 / (1.0 + s)};
+}
+
+Sample EvaluateLiteral(const SurfaceShape& shape, double Y)
+{
+    const ConicPart conic = EvaluateConic(shape.c, shape.K, Y);
+    double Z = conic.z;
     for (int i = 2; i <= 20; ++i)
         Z += shape.coefficients.a(i) * std::pow(Y, i);
-    return {Z, ComputeSlope(shape, Y, t, s)};
+    return {Z, ComputeSlope(shape, Y, conic.t, conic.s)};
 }
 
 FastEvaluator::FastEvaluator(const SurfaceShape& shape)

@@ -24,6 +24,14 @@ struct Sample {
     double slope;  // dZ/dY
 };
 
+// The conic part of the sag at Y, literally: t = 1 − (1+K)c²Y², s = pow(t, 0.5), z = c·Y²/(1 + s).
+struct ConicPart {
+    double t;
+    double s;
+    double z;  // mm
+};
+ConicPart EvaluateConic(double c, double K, double Y);
+
 // The slope at Y from the conic part's intermediate values t = 1 − (1+K)c²Y² and s = √t,
 // every power by a general power function.
 double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s);

@@ -10,7 +10,6 @@ Screen::Screen(const QString& name, const QString& title)
 {
     setObjectName(name);
     setWindowTitle(title);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void Screen::showScreen()

@@ -3,9 +3,9 @@
 #include "spec/ui/tmainfrm.h"
 
 #include "app/Dialogs.h"
-#include "app/numbers.h"
 #include "app/numericfilter.h"
 #include "app/ui/entryfield.h"
+#include "app/ui/widgets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +14,7 @@ namespace {
 
 QString num(double v)
 {
-    return QString::fromStdString(FloatToStr(v));
+    return generalText(v);
 }
 
 QString num(int32_t v)

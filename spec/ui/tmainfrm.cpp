@@ -28,8 +28,6 @@ TMainFrm::TMainFrm()
     connectReactions();
 }
 
-TMainFrm::~TMainFrm() = default;
-
 void TMainFrm::connectReactions()
 {
     RG_LensForm->onClick = [this] { RG_LensFormClick(); };

@@ -16,7 +16,6 @@ class TMainFrm : public Screen {
     Q_OBJECT
 public:
     TMainFrm();
-    ~TMainFrm() override;
 
     // Main entry fields, each through the numeric key filter.
     EntryField* Ed_LensSize;

@@ -3,6 +3,7 @@
 
 #include "app/ui/entryfield.h"
 #include "app/ui/radiogroup.h"
+#include "app/ui/widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,17 +20,10 @@ QLabel* text(const QString& caption)
     return new QLabel(caption);
 }
 
-QLabel* named(const QString& name, const QString& caption)
-{
-    auto* label = new QLabel(caption);
-    label->setObjectName(name);
-    return label;
-}
-
 // A confirmation value: framed so that an empty or blanked value still shows its place.
 QLabel* value(const QString& name, const QString& caption, int minWidth = 60)
 {
-    QLabel* label = named(name, caption);
+    QLabel* label = namedLabel(name, caption);
     label->setMinimumWidth(minWidth);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
@@ -43,19 +37,6 @@ EntryField* field(const QString& name, const QString& caption, int width = 90)
     auto* edit = new EntryField(name, caption);
     edit->setFixedWidth(width);
     return edit;
-}
-
-QPushButton* button(const QString& name, const QString& caption, bool red = false)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setMinimumHeight(30);
-    if (red) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-        b->setPalette(p);
-    }
-    return b;
 }
 
 QLabel* heading(const QString& caption)
@@ -138,8 +119,8 @@ void TMainFrm::buildLayout()
         auto* box = new QGroupBox(title);
         auto* g = new QGridLayout(box);
         g->setVerticalSpacing(4);
-        shape = named(shapeName, QStringLiteral("凸面"));
-        kind = named(kindName, kindCaption);
+        shape = namedLabel(shapeName, QStringLiteral("凸面"));
+        kind = namedLabel(kindName, kindCaption);
         asu = field(QStringLiteral("Ed_%1Asu").arg(side), QStringLiteral("1"), 60);
         kuse = field(QStringLiteral("Ed_%1Kuse").arg(side), QStringLiteral("2"), 60);
         nt = field(QStringLiteral("Ed_%1Nt").arg(side), QStringLiteral("2"), 60);
@@ -187,11 +168,11 @@ void TMainFrm::buildLayout()
     customer->addWidget(Ed_Tel, 2, 1);
     customer->setColumnStretch(2, 1);
 
-    Button1 = button(QStringLiteral("Button1"), QStringLiteral("図面表示"));
-    Kentou_Btn = button(QStringLiteral("Kentou_Btn"), QStringLiteral("Ｘ軸移動回数表示"));
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("図面表示"));
+    Kentou_Btn = namedButton(QStringLiteral("Kentou_Btn"), QStringLiteral("Ｘ軸移動回数表示"));
     Kentou_Btn->setEnabled(false);
-    ClearButton = button(QStringLiteral("ClearButton"), QStringLiteral("入力値消去"), true);
-    Close_Btn = button(QStringLiteral("Close_Btn"), QStringLiteral("閉じる"));
+    ClearButton = namedButton(QStringLiteral("ClearButton"), QStringLiteral("入力値消去"), RedText);
+    Close_Btn = namedButton(QStringLiteral("Close_Btn"), QStringLiteral("閉じる"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Button1, Kentou_Btn, ClearButton, Close_Btn})
         buttons->addWidget(b);
@@ -248,9 +229,9 @@ void TMainFrm::buildLayout()
         const int col = side * 2;
         auto accuracyRow = [&](std::array<QLabel*, 7>& family, const QString& stem, const QString& caption,
                                int rowIndex) {
-            family[base + 1] = named(QStringLiteral("Lb_%1%2").arg(stem).arg(base + 1), caption);
+            family[base + 1] = namedLabel(QStringLiteral("Lb_%1%2").arg(stem).arg(base + 1), caption);
             family[base + 2] = value(QStringLiteral("Lb_%1%2").arg(stem).arg(base + 2), QStringLiteral("1"), 40);
-            family[base + 3] = named(QStringLiteral("Lb_%1%2").arg(stem).arg(base + 3), QStringLiteral("本"));
+            family[base + 3] = namedLabel(QStringLiteral("Lb_%1%2").arg(stem).arg(base + 3), QStringLiteral("本"));
             summary->addWidget(family[base + 1], rowIndex, col);
             summary->addWidget(row({family[base + 2], family[base + 3]}), rowIndex, col + 1);
         };
@@ -258,12 +239,12 @@ void TMainFrm::buildLayout()
         accuracyRow(Lb_Kuse, QStringLiteral("Kuse"), QStringLiteral("クセ＝"), 8);
         accuracyRow(Lb_Nyuton, QStringLiteral("Nyuton"), QStringLiteral("ニュートン＝"), 9);
     }
-    Lb_AsuPV = named(QStringLiteral("Lb_AsuPV"), QStringLiteral("PV値±"));
+    Lb_AsuPV = namedLabel(QStringLiteral("Lb_AsuPV"), QStringLiteral("PV値±"));
     Lb_AsuPV2 = value(QStringLiteral("Lb_AsuPV2"), QStringLiteral("1"), 40);
-    Lb_Tani = named(QStringLiteral("Lb_Tani"), QStringLiteral("μｍ"));
-    Lb_AsuPV4 = named(QStringLiteral("Lb_AsuPV4"), QStringLiteral("PV値±"));
+    Lb_Tani = namedLabel(QStringLiteral("Lb_Tani"), QStringLiteral("μｍ"));
+    Lb_AsuPV4 = namedLabel(QStringLiteral("Lb_AsuPV4"), QStringLiteral("PV値±"));
     Lb_AsuPV5 = value(QStringLiteral("Lb_AsuPV5"), QStringLiteral("1"), 40);
-    Lb_Tani2 = named(QStringLiteral("Lb_Tani2"), QStringLiteral("μｍ"));
+    Lb_Tani2 = namedLabel(QStringLiteral("Lb_Tani2"), QStringLiteral("μｍ"));
     summary->addWidget(row({Lb_AsuPV, text(QStringLiteral("＝"))}), 10, 0);
     summary->addWidget(row({Lb_AsuPV2, Lb_Tani}), 10, 1);
     summary->addWidget(row({Lb_AsuPV4, text(QStringLiteral("＝"))}), 10, 2);
@@ -304,8 +285,8 @@ void TMainFrm::buildLayout()
     tables->addWidget(prescriptionTable(QStringLiteral("右側レンズ入力値"), QStringLiteral("Right"), Lb_RightRadius,
                                         Lb_RightK, Lb_RightA, Lb_RightE));
     confirm->addLayout(tables);
-    Button_LeftHyouji = button(QStringLiteral("Button_LeftHyouji"), QStringLiteral("レンズ左側入力ボタン"), true);
-    Button_RightHyouji = button(QStringLiteral("Button_RightHyouji"), QStringLiteral("レンズ右側入力ボタン"), true);
+    Button_LeftHyouji = namedButton(QStringLiteral("Button_LeftHyouji"), QStringLiteral("レンズ左側入力ボタン"), RedText);
+    Button_RightHyouji = namedButton(QStringLiteral("Button_RightHyouji"), QStringLiteral("レンズ右側入力ボタン"), RedText);
     auto* surfaceButtons = new QHBoxLayout;
     surfaceButtons->addWidget(Button_LeftHyouji);
     surfaceButtons->addWidget(Button_RightHyouji);

@@ -1,7 +1,7 @@
 // Publishing a finished surface to the main, results and drawing screens.
 #include "surface/ui/surfaceanalysis.h"
 
-#include "app/numbers.h"
+#include "app/ui/widgets.h"
 #include "drawing/ui/tzumen_frm.h"
 #include "spec/ui/tmainfrm.h"
 #include "surface/analysis.h"
@@ -11,22 +11,15 @@
 
 #include <QLabel>
 
-namespace {
-QString num(double v)
-{
-    return QString::fromStdString(FloatToStr(v));
-}
-} // namespace
-
 void PublishPrescription(Side side, const SurfacePrescription& p)
 {
     TMainFrm& m = *MainFrm;
     const bool left = side == Side::Left;
-    (left ? m.Lb_LeftRadius : m.Lb_RightRadius)->setText(num(p.Radius));
-    (left ? m.Lb_LeftK : m.Lb_RightK)->setText(num(p.K));
+    (left ? m.Lb_LeftRadius : m.Lb_RightRadius)->setText(generalText(p.Radius));
+    (left ? m.Lb_LeftK : m.Lb_RightK)->setText(generalText(p.K));
     for (size_t i = 1; i <= 20; ++i) {
-        (left ? m.Lb_LeftA : m.Lb_RightA)[i]->setText(num(p.A[i]));
-        (left ? m.Lb_LeftE : m.Lb_RightE)[i]->setText(num(p.E[i]));
+        (left ? m.Lb_LeftA : m.Lb_RightA)[i]->setText(generalText(p.A[i]));
+        (left ? m.Lb_LeftE : m.Lb_RightE)[i]->setText(generalText(p.E[i]));
     }
 }
 
@@ -49,11 +42,11 @@ void AnalyseSurface()
     Kentou_Frm->ShowInflection(side, run.inflectionFound, run.inflectionHeight);
     Kentou_Frm->ShowBandCounts(side, m.bandMoveCounts);
     if (side == 1) {
-        m.Lb_KakudoLeft->setText(num(run.finalAngleShown));
+        m.Lb_KakudoLeft->setText(generalText(run.finalAngleShown));
         Zumen_Frm->LeftFinalAngle = run.finalAngleShown;
         Zumen_Frm->LeftInflection = m.analysis.InflectionFound;
     } else {
-        m.Lb_KakudoRight->setText(num(run.finalAngleShown));
+        m.Lb_KakudoRight->setText(generalText(run.finalAngleShown));
         Zumen_Frm->RightFinalAngle = run.finalAngleShown;
         Zumen_Frm->RightInflection = m.analysis.InflectionFound;
     }

@@ -2,6 +2,7 @@
 #include "surface/ui/tkentou_frm.h"
 
 #include "app/numbers.h"
+#include "app/ui/widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,13 +14,6 @@
 TKentou_Frm* Kentou_Frm = nullptr;
 
 namespace {
-
-QLabel* named(const QString& name, const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    return label;
-}
 
 // Fifty band rows in two columns of twenty-five, then the inflection result.
 QGroupBox* bandPanel(const QString& name, const QString& heading, const QString& side,
@@ -35,7 +29,7 @@ QGroupBox* bandPanel(const QString& name, const QString& heading, const QString&
     for (int k = 0; k < 50; ++k) {
         const int row = k % 25;
         const int col = (k / 25) * 4;
-        auto* count = named(QStringLiteral("Lb_%1%2").arg(side).arg(k + 1), QStringLiteral("2200"));
+        auto* count = namedLabel(QStringLiteral("Lb_%1%2").arg(side).arg(k + 1), QStringLiteral("2200"));
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setMinimumWidth(56);
         counts[static_cast<size_t>(k + 1)] = count;
@@ -45,8 +39,8 @@ QGroupBox* bandPanel(const QString& name, const QString& heading, const QString&
     }
     g->setColumnMinimumWidth(3, 18);
     v->addLayout(g);
-    henkyoku = named(henkyokuName, QStringLiteral("偏曲点はありません。"));
-    ok = named(okName, QStringLiteral("ＯＫ！"));
+    henkyoku = namedLabel(henkyokuName, QStringLiteral("偏曲点はありません。"));
+    ok = namedLabel(okName, QStringLiteral("ＯＫ！"));
     auto* result = new QHBoxLayout;
     result->addWidget(henkyoku);
     result->addWidget(ok);
@@ -66,9 +60,8 @@ TKentou_Frm::TKentou_Frm()
     Panel2 = bandPanel(QStringLiteral("Panel2"), QStringLiteral("右側面Ｘ軸移動回数"), QStringLiteral("Right"),
                        Lb_Right, Lb_HenkyokuRight, Lb_okRight, QStringLiteral("Lb_HenkyokuRight"),
                        QStringLiteral("Lb_okRight"));
-    Button1 = new QPushButton(QStringLiteral("閉じる"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setMinimumSize(120, 30);
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("閉じる"));
+    Button1->setMinimumWidth(120);
 
     auto* panels = new QHBoxLayout;
     panels->addWidget(Panel1);
@@ -93,7 +86,7 @@ void TKentou_Frm::ShowInflection(int side, bool found, double Y)
     QLabel* ok = side == 1 ? Lb_ok : Lb_okRight;
     if (found) {
         henkyoku->setText(QStringLiteral("偏曲点あり。"));
-        ok->setText(QString::fromStdString(FloatToStr(TruncStep(Y, 1))));
+        ok->setText(generalText(TruncStep(Y, 1)));
     } else {
         henkyoku->setText(QStringLiteral("偏曲点はありません。"));
         ok->setText(QStringLiteral("ＯＫ！"));

@@ -2,10 +2,10 @@
 #include "surface/ui/tsurfacefrm.h"
 
 #include "app/Dialogs.h"
-#include "app/numbers.h"
 #include "app/ui/entryfield.h"
 #include "app/ui/radiogroup.h"
 #include "app/ui/terrorfrm.h"
+#include "app/ui/widgets.h"
 #include "settings/settingsstore.h"
 #include "spec/ui/tmainfrm.h"
 #include "surface/ui/surfaceanalysis.h"
@@ -19,25 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QString num(double v)
-{
-    return QString::fromStdString(FloatToStr(v));
-}
-
-QPushButton* redBoldButton(const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-    b->setPalette(p);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setMinimumHeight(30);
-    return b;
-}
 
 QLabel* small(const QString& text)
 {
@@ -109,8 +90,7 @@ void TSurfaceFrm::buildLayout()
     EdK = new EntryField(QStringLiteral("Ed_%1K").arg(s), QStringLiteral("-0.15855025"));
     for (QLineEdit* f : {static_cast<QLineEdit*>(EdRadius), static_cast<QLineEdit*>(EdK)})
         f->setFixedWidth(160);
-    LbZ = new QLabel(QStringLiteral("3.25678"));
-    LbZ->setObjectName(QStringLiteral("Lb_%1Z").arg(s));
+    LbZ = namedLabel(QStringLiteral("Lb_%1Z").arg(s), QStringLiteral("3.25678"));
     LbZ->setMinimumWidth(120);
     LbZ->setFrameShape(QFrame::StyledPanel);
     LbZ->setFrameShadow(QFrame::Sunken);
@@ -118,9 +98,9 @@ void TSurfaceFrm::buildLayout()
                              {QStringLiteral("なし"), QStringLiteral("偶数のみ"), QStringLiteral("奇数のみ"),
                               QStringLiteral("その他")},
                              4);
-    ClearButton = redBoldButton(QStringLiteral("%1ClearButton").arg(s), QStringLiteral("入力値消去"));
-    EndButton = redBoldButton(side == Side::Left ? QStringLiteral("LeftLensEnd_Btn") : QStringLiteral("Button1"),
-                              QStringLiteral("入力完了"));
+    ClearButton = namedButton(QStringLiteral("%1ClearButton").arg(s), QStringLiteral("入力値消去"), RedText | BoldText);
+    EndButton = namedButton(side == Side::Left ? QStringLiteral("LeftLensEnd_Btn") : QStringLiteral("Button1"),
+                            QStringLiteral("入力完了"), RedText | BoldText);
 
     auto termPanel = [&](const QString& name, const QString& heading, int first) {
         auto* panel = new QGroupBox(heading);
@@ -231,20 +211,22 @@ void TSurfaceFrm::HoseiClick()
         ClearEvenTerms();
 }
 
-void TSurfaceFrm::ClearOddTerms()
+void TSurfaceFrm::clearTerms(size_t first)
 {
-    for (size_t i = 1; i <= 19; i += 2) {
+    for (size_t i = first; i <= 20; i += 2) {
         EdA[i]->setText(QStringLiteral("0"));
         EdE[i]->setText(QStringLiteral("0"));
     }
 }
 
+void TSurfaceFrm::ClearOddTerms()
+{
+    clearTerms(1);
+}
+
 void TSurfaceFrm::ClearEvenTerms()
 {
-    for (size_t i = 2; i <= 20; i += 2) {
-        EdA[i]->setText(QStringLiteral("0"));
-        EdE[i]->setText(QStringLiteral("0"));
-    }
+    clearTerms(2);
 }
 
 void TSurfaceFrm::ClearClick()
@@ -304,7 +286,7 @@ bool TSurfaceFrm::LoadPrescription()
 double TSurfaceFrm::ComputeEdgeSag(double lensSize)
 {
     const double z = ::ComputeEdgeSag(prescription, lensSize);
-    LbZ->setText(num(prescription.EdgeSag));
+    LbZ->setText(generalText(prescription.EdgeSag));
     return z;
 }
 

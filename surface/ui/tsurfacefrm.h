@@ -54,6 +54,7 @@ private:
     void buildLayout();
     void enterKey(EntryField* field, char& key);
     void focusMantissa(int n);
+    void clearTerms(size_t first);  // the mantissas and exponents first, first + 2, … 20 := "0"
     int surfaceMode() const;  // LeftMode or RightMode
     QString sideName() const;
 };
