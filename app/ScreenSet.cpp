@@ -1,16 +1,17 @@
 // Creation order, global references and removal of the screen set.
 #include "app/ScreenSet.h"
 
-#include "app/Dialogs.h"
-#include "app/ui/guard.h"
-#include "app/ui/terrorfrm.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/terrorfrm.h"
 #include "drawing/ui/tzumen_frm.h"
 #include "glass/ui/tcorning_frm.h"
 #include "glass/ui/thoya_frm.h"
 #include "glass/ui/tmitsumori_frm.h"
 #include "glass/ui/tohara_frm.h"
 #include "glass/ui/tschott_frm.h"
-#include "spec/ui/tmainfrm.h"
+#include "lens/ui/tmainfrm.h"
 #include "surface/ui/tkentou_frm.h"
 #include "surface/ui/tleft_frm.h"
 #include "surface/ui/tright_frm.h"
@@ -18,8 +19,6 @@
 #include <QCoreApplication>
 
 namespace {
-std::function<void()> endHandler;
-
 template <class T>
 void removeScreen(T*& screen)
 {
@@ -31,7 +30,7 @@ void removeScreen(T*& screen)
 ScreenSet::ScreenSet(Dialogs& dialogs)
 {
     setAppDialogs(&dialogs);
-    endHandler = [] { QCoreApplication::quit(); };
+    setApplicationEnd([] { QCoreApplication::quit(); });
     MainFrm = new TMainFrm;
     Zumen_Frm = new TZumen_Frm;
     ErrorFrm = new TErrorFrm;
@@ -58,7 +57,7 @@ ScreenSet::~ScreenSet()
     removeScreen(ErrorFrm);
     removeScreen(Zumen_Frm);
     removeScreen(MainFrm);
-    endHandler = nullptr;
+    setApplicationEnd(nullptr);
     setAppDialogs(nullptr);
 }
 
@@ -69,11 +68,5 @@ void ScreenSet::start()
 
 void ScreenSet::setEndHandler(std::function<void()> handler)
 {
-    endHandler = std::move(handler);
-}
-
-void EndApplication()
-{
-    if (endHandler)
-        endHandler();
+    setApplicationEnd(std::move(handler));
 }

@@ -20,6 +20,3 @@ public:
     // What closing the main screen does after its save; by default it ends the event loop.
     void setEndHandler(std::function<void()> handler);
 };
-
-// Ends the application; called once the main screen has closed.
-void EndApplication();

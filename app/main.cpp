@@ -1,7 +1,7 @@
 // Siravox: start-up, event loop and exit.
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/ScreenSet.h"
-#include "app/ui/guard.h"
+#include "platform/ui/guard.h"
 
 #include <QApplication>
 #include <QFont>

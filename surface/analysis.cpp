@@ -1,7 +1,7 @@
 // The analysis walk of one surface.
 #include "surface/analysis.h"
 
-#include "app/numbers.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Surface prescription: conversion and the rim sag.
 #include "surface/prescription.h"
 
-#include "app/numbers.h"
+#include "platform/numbers.h"
 #include "surface/sag.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // siravox-analyse: analyses a lens given as JSON and prints the results as JSON.
 #include "app/cli/lensjob.h"
-#include "app/numbers.h"
+#include "platform/numbers.h"
 
 #include <QFile>
 #include <QJsonArray>

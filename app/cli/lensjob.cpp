@@ -1,8 +1,8 @@
 // One lens analysed as the screens would.
 #include "app/cli/lensjob.h"
 
-#include "app/numbers.h"
-#include "spec/speccheck.h"
+#include "platform/numbers.h"
+#include "lens/speccheck.h"
 #include "surface/prescription.h"
 
 namespace {

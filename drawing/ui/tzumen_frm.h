@@ -1,7 +1,7 @@
 // The drawing screen: the lens drawing sheet and its magnification.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The CORNING glass entry screen.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 class TCorning_Frm : public Screen {
     Q_OBJECT

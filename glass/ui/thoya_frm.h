@@ -1,7 +1,7 @@
 // The HOYA glass entry screen.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 class THoya_Frm : public Screen {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The glass maker selection screen.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 class TMitsumori_Frm : public Screen {
     Q_OBJECT

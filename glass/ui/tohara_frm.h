@@ -1,7 +1,7 @@
 // The Ohara glass entry screen.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 class TOhara_Frm : public Screen {
     Q_OBJECT

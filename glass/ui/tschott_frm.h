@@ -1,7 +1,7 @@
 // The SCHOTT glass entry screen.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 
 class TSchott_Frm : public Screen {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The analysis walk: angles, inflection, end sags, edge thickness, moves and profiles.
 #include "surface/analysis.h"
 
-#include "app/numbers.h"
+#include "platform/numbers.h"
 #include "surfaces.h"
 
 #include <gtest/gtest.h>

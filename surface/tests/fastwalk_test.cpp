@@ -1,7 +1,7 @@
 // The fast walk against the literal one: the same discrete results, continuous ones to 1e-12.
 #include "surface/analysis.h"
 
-#include "app/numbers.h"
+#include "platform/numbers.h"
 #include "surfaces.h"
 
 #include <gtest/gtest.h>

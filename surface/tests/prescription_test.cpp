@@ -1,7 +1,7 @@
 // Prescription conversion and the rim sag.
 #include "surface/prescription.h"
 
-#include "app/numbers.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 

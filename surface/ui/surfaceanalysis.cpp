@@ -1,9 +1,9 @@
 // Publishing a finished surface to the main, results and drawing screens.
 #include "surface/ui/surfaceanalysis.h"
 
-#include "app/ui/widgets.h"
+#include "platform/ui/widgets.h"
 #include "drawing/ui/tzumen_frm.h"
-#include "spec/ui/tmainfrm.h"
+#include "lens/ui/tmainfrm.h"
 #include "surface/analysis.h"
 #include "surface/ui/tkentou_frm.h"
 #include "surface/ui/tleft_frm.h"

@@ -1,8 +1,8 @@
 // The results screen.
 #include "surface/ui/tkentou_frm.h"
 
-#include "app/numbers.h"
-#include "app/ui/widgets.h"
+#include "platform/numbers.h"
+#include "platform/ui/widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The results screen: X-axis moves per 1 mm band and the inflection result of each surface.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 #include "surface/movecount.h"
 
 #include <array>

@@ -1,13 +1,13 @@
 // Surface entry: prescription fields, correction selection, Enter navigation and the finish.
 #include "surface/ui/tsurfacefrm.h"
 
-#include "app/Dialogs.h"
-#include "app/ui/entryfield.h"
-#include "app/ui/radiogroup.h"
-#include "app/ui/terrorfrm.h"
-#include "app/ui/widgets.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/entryfield.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/terrorfrm.h"
+#include "platform/ui/widgets.h"
 #include "settings/settingsstore.h"
-#include "spec/ui/tmainfrm.h"
+#include "lens/ui/tmainfrm.h"
 #include "surface/ui/surfaceanalysis.h"
 
 #include <QGridLayout>

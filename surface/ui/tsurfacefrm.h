@@ -1,7 +1,7 @@
 // The surface entry screen shared by the left and right twins.
 #pragma once
 
-#include "app/ui/screen.h"
+#include "platform/ui/screen.h"
 #include "surface/prescription.h"
 
 #include <array>

@@ -1,0 +1,92 @@
+// Helpers for the screen tests: a fresh screen set on scripted dialogs, typing and lookup.
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "app/ScreenSet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+// One screen set per test, with every box scripted and the end of the program counted.
+class TestScreens {
+public:
+    ScriptedDialogs dialogs;
+    int ended = 0;
+
+    void create()
+    {
+        dialogs.clear();
+        ended = 0;
+        m_set = std::make_unique<ScreenSet>(dialogs);
+        m_set->setEndHandler([this] { ++ended; });
+    }
+    // Starts with the lens-size question answered as given.
+    void start(bool answerLensSizeQuestion = false)
+    {
+        dialogs.answers({answerLensSizeQuestion});
+        m_set->start();
+    }
+    void destroy() { m_set.reset(); }
+
+    // init(): a started screen set whose start-up question was answered No, log cleared.
+    void createStarted()
+    {
+        create();
+        start();
+        dialogs.clear();
+    }
+    // cleanup(): removes the screens, failing the test if a question nobody scripted was asked.
+    void destroyChecked()
+    {
+        const bool unscripted = dialogs.sawUnscripted();
+        destroy();
+        QVERIFY2(!unscripted, "a question nobody scripted was asked");
+    }
+
+private:
+    std::unique_ptr<ScreenSet> m_set;
+};
+
+template <class T>
+T* child(QWidget* screen, const char* name)
+{
+    T* found = screen->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+inline QString labelText(QWidget* screen, const char* name)
+{
+    return child<QLabel>(screen, name)->text();
+}
+
+// Replaces a field's text by typing, so that the key filter runs.
+inline void retype(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+inline void pressEnter(QWidget* field)
+{
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The field that holds (or will hold, once its window is active) the focus.
+inline QWidget* focusedIn(QWidget* screen)
+{
+    return screen->focusWidget();
+}
+
+// The user's click on a radio item, on its indicator (a wide item does not take clicks past its text).
+inline void clickItem(QAbstractButton* item)
+{
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(6, item->height() / 2));
+}

@@ -1,0 +1,239 @@
+// Strict decimal conversion, the general number format and step truncation.
+#include "platform/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+ConversionError::ConversionError(std::string text, Kind kind)
+    : std::runtime_error("not a valid number: '" + text + "'"), m_text(std::move(text)), m_kind(kind)
+{
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isDecimalNumber(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+// Decimal exponent of the first significant digit of a valid number text; only its
+// sign matters, to tell an underflow from an overflow.
+long long leadingExponent(std::string_view s)
+{
+    size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    long long intDigits = 0;
+    long long position = 0;
+    bool seen = false;
+    long long lead = 0;
+    for (; i < s.size() && (isDigit(s[i]) || s[i] == '.'); ++i) {
+        if (s[i] == '.') {
+            intDigits = position;
+            continue;
+        }
+        if (!seen && s[i] != '0') {
+            seen = true;
+            lead = position;
+        }
+        ++position;
+    }
+    if (s.find('.') == std::string_view::npos)
+        intDigits = position;
+    long long exponent = 0;
+    if (i < s.size()) {
+        ++i;
+        bool negative = false;
+        if (s[i] == '+' || s[i] == '-')
+            negative = s[i++] == '-';
+        for (; i < s.size(); ++i)
+            exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return intDigits - lead - 1 + exponent;
+}
+
+} // namespace
+
+double StrToFloat(std::string_view text)
+{
+    if (!isDecimalNumber(text))
+        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+    std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (leadingExponent(text) < 0)
+            return text[0] == '-' ? -0.0 : 0.0;
+        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+    }
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || std::isinf(value))
+        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+    return value;
+}
+
+int32_t StrToInt(std::string_view text)
+{
+    size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    bool digitsOnly = text.size() > start;
+    for (size_t i = start; i < text.size(); ++i)
+        digitsOnly = digitsOnly && isDigit(text[i]);
+    if (!digitsOnly)
+        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+    std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size())
+        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+    return value;
+}
+
+int32_t StrToFloatTruncated(std::string_view text)
+{
+    const double value = std::trunc(StrToFloat(text));
+    if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()))
+        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+    return static_cast<int32_t>(value);
+}
+
+namespace {
+
+// The value rounded to 15 significant digits: its digits (trailing zeros removed)
+// and the decimal exponent of the first one.
+struct Decimal15 {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal15 toDecimal15(double value)
+{
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string_view s(buf, static_cast<size_t>(result.ptr - buf));
+    Decimal15 d;
+    if (s[0] == '-') {
+        d.negative = true;
+        s.remove_prefix(1);
+    }
+    const size_t e = s.find('e');
+    d.digits.push_back(s[0]);
+    d.digits.append(s.substr(2, e - 2));
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), d.exponent);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+} // namespace
+
+std::string FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    if (value == 0.0)
+        return "0";
+    const Decimal15 d = toDecimal15(value);
+    std::string out = d.negative ? "-" : "";
+    if (d.exponent < -5 || d.exponent >= 15) {
+        out += d.digits[0];
+        if (d.digits.size() > 1) {
+            out += '.';
+            out.append(d.digits, 1);
+        }
+        return out + "E" + std::to_string(d.exponent);
+    }
+    if (d.exponent < 0)
+        return out + "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+    const size_t intDigits = static_cast<size_t>(d.exponent) + 1;
+    if (d.digits.size() <= intDigits)
+        return out + d.digits + std::string(intDigits - d.digits.size(), '0');
+    return out + d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    std::string scaled = "0";  // round(|value| × 10^decimals) as decimal digits
+    bool negative = false;
+    if (value != 0.0) {
+        const Decimal15 d = toDecimal15(value);
+        negative = d.negative;
+        const int shift = d.exponent - static_cast<int>(d.digits.size() - 1) + decimals;
+        if (shift >= 0) {
+            scaled = d.digits + std::string(static_cast<size_t>(shift), '0');
+        } else {
+            const int cut = static_cast<int>(d.digits.size()) + shift;
+            if (cut >= 0) {
+                scaled = cut == 0 ? "0" : d.digits.substr(0, static_cast<size_t>(cut));
+                if (d.digits[static_cast<size_t>(cut)] >= '5') {  // half away from zero
+                    size_t i = scaled.size();
+                    while (i > 0 && scaled[i - 1] == '9')
+                        scaled[--i] = '0';
+                    if (i == 0)
+                        scaled.insert(scaled.begin(), '1');
+                    else
+                        ++scaled[i - 1];
+                }
+            }
+        }
+    }
+    if (scaled.size() < static_cast<size_t>(decimals) + 1)
+        scaled.insert(0, static_cast<size_t>(decimals) + 1 - scaled.size(), '0');
+    const bool zero = scaled.find_first_not_of('0') == std::string::npos;
+    std::string out = (negative && !zero) ? "-" : "";
+    const size_t intLen = scaled.size() - static_cast<size_t>(decimals);
+    out += scaled.substr(0, intLen);
+    if (decimals > 0)
+        out += "." + scaled.substr(intLen);
+    return out;
+}
+
+double TruncStep(double value, int k)
+{
+    const double up = k == 1 ? 10.0 : 10000.0;
+    const double down = k == 1 ? 0.1 : 0.0001;
+    const double scaled = value * up;
+    if (!std::isfinite(scaled))
+        return value;
+    if (scaled >= 2147483648.0 || scaled <= -2147483649.0)
+        return std::trunc(scaled) * down;
+    return static_cast<int32_t>(scaled) * down;
+}

@@ -1,0 +1,37 @@
+// Small widget and text helpers shared by the screens.
+#include "platform/ui/widgets.h"
+
+#include "platform/numbers.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QString generalText(double value)
+{
+    return QString::fromStdString(FloatToStr(value));
+}
+
+QLabel* namedLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* namedButton(const QString& name, const QString& caption, int look)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setMinimumHeight(30);
+    if (look & RedText) {
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+        button->setPalette(p);
+    }
+    if (look & BoldText) {
+        QFont f = button->font();
+        f.setBold(true);
+        button->setFont(f);
+    }
+    return button;
+}
