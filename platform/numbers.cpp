@@ -85,38 +85,50 @@ long long leadingExponent(std::string_view s)
     return intDigits - lead - 1 + exponent;
 }
 
+// ASCII spaces around a number are ignored: clearing a field leaves one, and a
+// user typing after it should not be told the value is no number.
+std::string_view trimSpaces(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace
 
-double StrToFloat(std::string_view text)
+double StrToFloat(std::string_view original)
 {
+    const std::string_view text = trimSpaces(original);
     if (!isDecimalNumber(text))
-        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+        throw ConversionError(std::string(original), ConversionError::Kind::Float);
     std::string_view digits = text[0] == '+' ? text.substr(1) : text;
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range) {
         if (leadingExponent(text) < 0)
             return text[0] == '-' ? -0.0 : 0.0;
-        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+        throw ConversionError(std::string(original), ConversionError::Kind::Float);
     }
     if (ec != std::errc() || ptr != digits.data() + digits.size() || std::isinf(value))
-        throw ConversionError(std::string(text), ConversionError::Kind::Float);
+        throw ConversionError(std::string(original), ConversionError::Kind::Float);
     return value;
 }
 
-int32_t StrToInt(std::string_view text)
+int32_t StrToInt(std::string_view original)
 {
+    const std::string_view text = trimSpaces(original);
     size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     bool digitsOnly = text.size() > start;
     for (size_t i = start; i < text.size(); ++i)
         digitsOnly = digitsOnly && isDigit(text[i]);
     if (!digitsOnly)
-        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+        throw ConversionError(std::string(original), ConversionError::Kind::Integer);
     std::string_view digits = text[0] == '+' ? text.substr(1) : text;
     int32_t value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || ptr != digits.data() + digits.size())
-        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+        throw ConversionError(std::string(original), ConversionError::Kind::Integer);
     return value;
 }
 
@@ -124,7 +136,7 @@ int32_t StrToFloatTruncated(std::string_view text)
 {
     const double value = std::trunc(StrToFloat(text));
     if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()))
-        throw ConversionError(std::string(text), ConversionError::Kind::Integer);
+        throw ConversionError(std::string(text), ConversionError::Kind::OutOfRange);
     return static_cast<int32_t>(value);
 }
 

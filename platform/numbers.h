@@ -10,7 +10,7 @@
 // conversions; it ends the running reaction and reaches the default error report.
 class ConversionError : public std::runtime_error {
 public:
-    enum class Kind { Float, Integer };
+    enum class Kind { Float, Integer, OutOfRange };
     ConversionError(std::string text, Kind kind);
 
     const std::string& text() const { return m_text; }
@@ -22,15 +22,17 @@ private:
 };
 
 // Optional sign, digits with at most one point (".5" and "5." included) and an
-// optional exponent. No spaces anywhere. Throws ConversionError otherwise, or when
+// optional exponent; ASCII spaces before and after are ignored, none inside. Throws ConversionError otherwise, or when
 // the magnitude overflows a double; an underflow reads as zero.
 double StrToFloat(std::string_view text);
 
-// Optional sign and digits only, within the 32-bit range; throws ConversionError.
+// Optional sign and digits only (spaces around ignored), within the 32-bit range;
+// throws ConversionError.
 int32_t StrToInt(std::string_view text);
 
 // A decimal text truncated toward zero to a whole number (the PV fields).
-// Throws ConversionError when the text is no number or the result does not fit 32 bits.
+// Throws ConversionError when the text is no number, or of kind OutOfRange when the
+// result does not fit 32 bits.
 int32_t StrToFloatTruncated(std::string_view text);
 
 // General form: at most 15 significant digits, no trailing zeros, scientific

@@ -74,6 +74,9 @@ SurfaceShape shapeOf(const AnalysisInput& in)
 
 } // namespace
 
+// The fast evaluation may differ from the literal one in the last bit of a sample, so a
+// sample landing exactly on a band edge, a move threshold or an angle tie can count
+// differently; the two walks are shown equal on a table of surfaces, not in general.
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
 {
     state.AnalysisSide = input.side;

@@ -13,13 +13,19 @@ inline constexpr double ContactRadius = 20.0;
 // Moves of the current run per radial band [k, k+1) mm, k = 0 … 49.
 using BandMoveCounts = std::array<int32_t, 50>;
 
+// The lens sizes a run may walk (mm): those the range check admits. A larger one would
+// take minutes and overflow the move count, so the surface screens refuse it.
+inline constexpr double MinLensSize = 10.0;
+inline constexpr double MaxLensSize = 100.0;
+inline bool LensSizeWalkable(double lensSize) { return lensSize >= MinLensSize && lensSize <= MaxLensSize; }
+
 // The profile of one surface at the heights where the machine moves; points numbered from 1.
 class SagProfile {
 public:
-    // At most one move per sample, and a run on a lens that passes the range check
-    // (lens size ≤ 100 mm) takes at most 500,001 samples. Moves beyond this are
-    // counted but not recorded.
-    static constexpr int32_t Capacity = 500001;
+    // At most one move per 0.0001 mm sample up to the rim of the largest walkable lens.
+    // Moves beyond this are counted but not recorded.
+    static constexpr int32_t Capacity = static_cast<int32_t>(MaxLensSize / 2 * 10000) + 1;
+    static_assert(Capacity == 500001);
 
     SagProfile();
 

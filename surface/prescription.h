@@ -8,7 +8,7 @@
 struct SurfacePrescription {
     double Radius = 0;  // paraxial radius R (mm)
     double K = 0;       // conic constant
-    int32_t Hosei = 0;  // correction selection: 0 なし, 1 偶数のみ, 2 奇数のみ, 3 その他, −1 none
+    int32_t Hosei = -1;  // correction selection: 0 なし, 1 偶数のみ, 2 奇数のみ, 3 その他, −1 none
     std::array<double, 21> A{};  // mantissas A1 … A20 (index 0 unused)
     std::array<double, 21> E{};  // exponent magnitudes E1 … E20, as typed (index 0 unused)
     double EdgeSag = 0;          // rim sag truncated toward zero to 0.0001 (mm)

@@ -52,7 +52,8 @@ Sample FastEvaluator::operator()(double Y) const
 {
     const double Y2 = Y * Y;
     const double t = 1.0 - m_onePlusK * m_c2 * Y2;
-    const double s = std::sqrt(t);
+    // pow(−∞, 0.5) is +∞ where sqrt gives not a number (a radius below about 1e−154).
+    const double s = t == -HUGE_VAL ? HUGE_VAL : std::sqrt(t);
     const double q = 1.0 / s;
     double Z = m_c * Y2 / (1.0 + s);
     const double N = 2.0 * m_c * Y * (1.0 + s) + (m_c * Y2 * q) * (m_onePlusK * m_c2 * Y);

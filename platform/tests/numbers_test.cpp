@@ -19,6 +19,7 @@ TEST(StrToFloat, AcceptsDecimalNumbers)
         {"10.600", 10.6}, {"0.03", 0.03}, {"-0.1585502565845", -0.1585502565845}, {"+2", 2.0},
         {".5", 0.5},      {"5.", 5.0},    {"1E20", 1e20},                         {"1e-6", 1e-6},
         {"-3", -3.0},     {"2.5E+3", 2500.0}, {"1e-400", 0.0},                    {"0", 0.0},
+        {" 12", 12.0},    {"12 ", 12.0},  {"  -1.5e2  ", -150.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -28,7 +29,7 @@ TEST(StrToFloat, AcceptsDecimalNumbers)
 
 TEST(StrToFloat, RejectsWhatIsNoNumber)
 {
-    for (const char* text : {"", " ", " 1", "1 ", "abc", "1,5", "1.2.3", ".", "-", "e5", "1e", "1e+", "0x10",
+    for (const char* text : {"", " ", "   ", "1 2", "- 1", "1e 2", "\t1", "1\n", "abc", "1,5", "1.2.3", ".", "-", "e5", "1e", "1e+", "0x10",
                              "nan", "inf", "1e400", "１２", "--1"}) {
         SCOPED_TRACE(text);
         try {
@@ -47,8 +48,10 @@ TEST(StrToInt, AcceptsSignedDigitsWithin32Bits)
     EXPECT_EQ(StrToInt("-2"), -2);
     EXPECT_EQ(StrToInt("+7"), 7);
     EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+    EXPECT_EQ(StrToInt(" 12"), 12);
+    EXPECT_EQ(StrToInt("12  "), 12);
     EXPECT_EQ(StrToInt("-2147483648"), std::numeric_limits<int32_t>::min());
-    for (const char* text : {"", " ", "1.5", "1.", "1e2", "2147483648", "-2147483649", "abc", "+", "1 "}) {
+    for (const char* text : {"", " ", "1.5", "1.", "1e2", "2147483648", "-2147483649", "abc", "+", "1 2", "  ", "- 1"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(StrToInt(text), ConversionError);
     }
@@ -59,8 +62,19 @@ TEST(StrToFloatTruncated, TruncatesTowardZeroAndRejectsWhatDoesNotFit)
     EXPECT_EQ(StrToFloatTruncated("1.9"), 1);
     EXPECT_EQ(StrToFloatTruncated("-1.9"), -1);
     EXPECT_EQ(StrToFloatTruncated("5"), 5);
-    EXPECT_THROW(StrToFloatTruncated("3000000000"), ConversionError);
-    EXPECT_THROW(StrToFloatTruncated(" "), ConversionError);
+    EXPECT_EQ(StrToFloatTruncated(" 7.5 "), 7);
+    try {
+        StrToFloatTruncated("3000000000");
+        ADD_FAILURE() << "converted";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.kind(), ConversionError::Kind::OutOfRange);
+    }
+    try {
+        StrToFloatTruncated(" ");
+        ADD_FAILURE() << "converted";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.kind(), ConversionError::Kind::Float);
+    }
 }
 
 TEST(FloatToStr, GeneralFormWithFifteenDigits)

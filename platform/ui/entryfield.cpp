@@ -4,6 +4,8 @@
 #include "platform/ui/guard.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QKeyEvent>
 
 EntryField::EntryField(const QString& name, const QString& text, QWidget* parent)
@@ -63,7 +65,9 @@ int typedCharacter(const QKeyEvent* event)
     const char16_t c = text.at(0).unicode();
     if (c < 32 || c == 127)
         return c;
-    if (mods != Qt::NoModifier)
+    // Ctrl alone makes a shortcut, which inserts nothing. With Alt, AltGr or Ctrl+Alt
+    // the line edit inserts the character, so it must pass the reaction like a plain key.
+    if (mods == Qt::ControlModifier)
         return -1;
     return c < 128 ? c : 128;
 }
@@ -89,9 +93,45 @@ void EntryField::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+namespace {
+// The field of each window whose focus-gained hook ran last without a focus-lost one:
+// the field the screen counts as focused while its window is in the background.
+QHash<const QWidget*, QPointer<EntryField>>& hookedFields()
+{
+    static QHash<const QWidget*, QPointer<EntryField>> fields;
+    return fields;
+}
+
+bool windowSwitch(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+} // namespace
+
+EntryField::~EntryField()
+{
+    auto& fields = hookedFields();
+    for (auto it = fields.begin(); it != fields.end();) {
+        if (it.value() == this || it.value().isNull())
+            it = fields.erase(it);
+        else
+            ++it;
+    }
+}
+
 void EntryField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    QPointer<EntryField>& hooked = hookedFields()[window()];
+    if (hooked == this)
+        return;  // the window came back to the front; the field never lost its focus
+    // The focus moved while the window was in the background: the earlier field
+    // loses it now, as it would have then.
+    if (EntryField* previous = hooked) {
+        hooked = nullptr;
+        previous->runFocusLost();
+    }
+    hookedFields()[window()] = this;
     if (onFocusGained)
         runGuarded(onFocusGained);
 }
@@ -99,6 +139,18 @@ void EntryField::focusInEvent(QFocusEvent* event)
 void EntryField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // A message box, a popup or another window in front moves no focus between controls.
+    if (windowSwitch(event->reason()))
+        return;
+    QPointer<EntryField>& hooked = hookedFields()[window()];
+    if (hooked != this)
+        return;
+    hooked = nullptr;
+    runFocusLost();
+}
+
+void EntryField::runFocusLost()
+{
     if (onFocusLost)
         runGuarded(onFocusLost);
 }

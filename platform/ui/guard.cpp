@@ -7,9 +7,18 @@
 void reportConversionError(const ConversionError& error) noexcept
 {
     const QString text = QString::fromStdString(error.text());
-    const QString message = error.kind() == ConversionError::Kind::Integer
-        ? QStringLiteral("「%1」は有効な整数値ではありません。").arg(text)
-        : QStringLiteral("「%1」は有効な数値ではありません。").arg(text);
+    QString message;
+    switch (error.kind()) {
+    case ConversionError::Kind::Integer:
+        message = QStringLiteral("「%1」は有効な整数値ではありません。").arg(text);
+        break;
+    case ConversionError::Kind::OutOfRange:
+        message = QStringLiteral("「%1」は扱える範囲を超える数値です。").arg(text);
+        break;
+    case ConversionError::Kind::Float:
+        message = QStringLiteral("「%1」は有効な数値ではありません。").arg(text);
+        break;
+    }
     appDialogs().reportError(message);
 }
 

@@ -19,6 +19,15 @@ void expectClose(double fast, double literal)
     EXPECT_LE(std::fabs(fast - literal), 1e-12 * std::max(1.0, std::fabs(literal)));
 }
 
+// Equal, or both not a number.
+void expectSame(double fast, double literal)
+{
+    if (std::isnan(literal))
+        EXPECT_TRUE(std::isnan(fast));
+    else
+        EXPECT_EQ(fast, literal);
+}
+
 TEST(FastWalk, MatchesTheLiteralWalk)
 {
     for (const SurfaceCase& c : surfaceTable()) {
@@ -35,8 +44,8 @@ TEST(FastWalk, MatchesTheLiteralWalk)
         EXPECT_EQ(fast.inflectionFound, literal.inflectionFound);
         EXPECT_EQ(fast.inflectionHeight, literal.inflectionHeight);
         EXPECT_EQ(TruncStep(fast.inflectionHeight, 1), TruncStep(literal.inflectionHeight, 1));
-        EXPECT_EQ(fast.finalAngleShown, literal.finalAngleShown);
-        EXPECT_EQ(fastState.EdgeThickness, literalState.EdgeThickness);
+        expectSame(fast.finalAngleShown, literal.finalAngleShown);
+        expectSame(fastState.EdgeThickness, literalState.EdgeThickness);
         EXPECT_EQ(fast.lastY, literal.lastY);
         expectClose(fast.endZ, literal.endZ);
         expectClose(fastState.FinalAngle, literalState.FinalAngle);

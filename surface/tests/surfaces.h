@@ -49,6 +49,11 @@ inline std::vector<SurfaceCase> surfaceTable()
         {"negative first slope", withTerms(sphere(-100, 20), {{4, 1e-5}})},
         {"steep surface on 36", sphere(18.5, 36)},
         {"flat plate", withTerms(sphere(1e9, 30), {})},
+        {"radius 1e-160, plano-convex", [] {
+             AnalysisInput in = sphere(1e-160, 10);
+             in.lensForm = 1;
+             return in;
+         }()},
         {"100 mm asphere", withTerms(sphere(120, 100, -0.9), {{4, 2.5e-8}, {6, -1.1e-12}, {8, 3.0e-17}})},
     };
 }

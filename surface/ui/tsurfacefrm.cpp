@@ -7,7 +7,9 @@
 #include "platform/ui/terrorfrm.h"
 #include "platform/ui/widgets.h"
 #include "settings/settingsstore.h"
+#include "lens/speccheck.h"
 #include "lens/ui/tmainfrm.h"
+#include "surface/movecount.h"
 #include "surface/ui/surfaceanalysis.h"
 
 #include <QGridLayout>
@@ -292,6 +294,11 @@ double TSurfaceFrm::ComputeEdgeSag(double lensSize)
 
 void TSurfaceFrm::Finish()
 {
+    // A size that failed the check is still in LensSpec when this screen was open before.
+    if (!LensSizeWalkable(MainFrm->lensSpec.LensSize)) {
+        ShowError(QString::fromUtf8(RangeRules[0].message));
+        return;
+    }
     if (!LoadPrescription())
         return;
     MainFrm->analysis.AnalysisSide = static_cast<int32_t>(side);
