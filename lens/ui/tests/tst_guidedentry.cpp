@@ -1,6 +1,7 @@
 // Guided entry on the main screen: the key filter as typed, and each field's Enter reaction.
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/screen.h"
 #include "screentest.h"
 #include "lens/ui/tmainfrm.h"
 
@@ -151,6 +152,48 @@ private slots:
         QCOMPARE(labelText(MainFrm, "Lb_Asu1"), QStringLiteral("アス＝"));
         QCOMPARE(MainFrm->Ed_RightPV->text(), QStringLiteral("0"));        // whatever the answer
         QCOMPARE(focusedIn(MainFrm), MainFrm->Ed_Syamei);
+    }
+
+    // After clearing, each field holds one space: a value typed after it, or over it
+    // once the program has moved the focus there, must convert.
+    void clearedFieldsTakeWhatIsTyped_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("focus moved by the program") << false;
+        QTest::newRow("focus by a click") << true;
+    }
+
+    void clearedFieldsTakeWhatIsTyped()
+    {
+        QFETCH(bool, click);
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        screens.dialogs.yes();
+        QTest::mouseClick(MainFrm->ClearButton, Qt::LeftButton);
+        const char* values[SpecFieldCount] = {"20", "18", "0.05", "5", "0.05", "150", "1",
+                                              "1",  "2",  "1",    "1", "1",    "2",   "1"};
+        for (int i = 0; i < SpecFieldCount; ++i) {
+            EntryField* f = MainFrm->specField(static_cast<SpecField>(i));
+            f->setEnabled(true);
+            if (click)
+                QTest::mouseClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(f->width() - 4, f->height() / 2));
+            else
+                focusTo(f);
+            QTest::keyClicks(f, QString::fromLatin1(values[i]));
+            QCOMPARE(f->text(), (click ? QStringLiteral(" ") : QString()) + QString::fromLatin1(values[i]));
+        }
+        screens.dialogs.clear();
+        QVERIFY(MainFrm->CheckSpec());
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+        QCOMPARE(MainFrm->lensSpec.LensSize, 20.0);
+        QCOMPARE(MainFrm->lensSpec.LeftPV, 1);
+
+        // The guided chain moves the focus the same way: typing replaces the value.
+        screens.dialogs.yes();
+        pressEnter(MainFrm->Ed_LensSize);
+        QCOMPARE(focusedIn(MainFrm), MainFrm->Ed_Yukoukei);
+        QTest::keyClicks(MainFrm->Ed_Yukoukei, QStringLiteral("7"));
+        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("7"));
     }
 
     void lensSizeYesEnablesBothSurfaceButtons()

@@ -1,6 +1,7 @@
 // The main screen: layout, show sequence, radio reactions, clearing and closing.
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/terrorfrm.h"
 #include "screentest.h"
 #include "lens/ui/tmainfrm.h"
@@ -345,6 +346,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), MainFrm->Ed_Tel);
         pressEnter(MainFrm->Ed_Tel);
         QCOMPARE(QApplication::focusWidget(), MainFrm->Ed_Syamei);
+    }
+
+    // The error screen coming to the front is no focus move on the main screen.
+    void customerFieldKeepsItsColourBehindTheErrorScreen()
+    {
+        start();
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        const QColor normal = MainFrm->Ed_Tel->backgroundColor();
+        focusTo(MainFrm->Ed_Tantou);
+        ShowError(QStringLiteral("　試験"));
+        QVERIFY(QTest::qWaitForWindowActive(ErrorFrm));
+        QCOMPARE(MainFrm->Ed_Tantou->backgroundColor(), QColor(0, 255, 255));
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        QCOMPARE(MainFrm->Ed_Tantou->backgroundColor(), QColor(0, 255, 255));
+        QTest::mouseClick(MainFrm->Ed_Tel, Qt::LeftButton);
+        QCOMPARE(MainFrm->Ed_Tantou->backgroundColor(), normal);
+        QCOMPARE(MainFrm->Ed_Tel->backgroundColor(), QColor(0, 255, 255));
     }
 
     void closeButtonAsksFirst()

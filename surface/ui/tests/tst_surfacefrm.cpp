@@ -240,6 +240,35 @@ private slots:
         QVERIFY(!Right_Frm->AspPanel->isEnabled());
     }
 
+    void correctionRecordStartsWithNoChoice()
+    {
+        QCOMPARE(Left_Frm->prescription.Hosei, -1);
+        QCOMPARE(Right_Frm->prescription.Hosei, -1);
+        Left_Frm->show();
+        Left_Frm->Ed_LeftE[10]->setFocus();
+        pressEnter(Left_Frm->Ed_LeftK);
+        QCOMPARE(focusedIn(Left_Frm), Left_Frm->Ed_LeftE[10]);
+    }
+
+    // A size that failed the check stays in LensSpec; finishing an open screen with it
+    // would walk for minutes.
+    void finishRefusesAnUncheckedLensSize()
+    {
+        typeSphere(Left_Frm);
+        Left_Frm->show();
+        MainFrm->Ed_LensSize->setText(QStringLiteral("1000000"));
+        QVERIFY(!MainFrm->CheckSpec());
+        QCOMPARE(MainFrm->lensSpec.LensSize, 1e6);
+        ErrorFrm->hide();
+        QTest::mouseClick(Left_Frm->LeftLensEnd_Btn, Qt::LeftButton);
+        QVERIFY(ErrorFrm->isVisible());
+        QCOMPARE(errorText(), QStringLiteral("　レンズの大きさは１０から１００の間です"));
+        QVERIFY(Left_Frm->isVisible());
+        QCOMPARE(MainFrm->Lb_LeftRadius->text(), QStringLiteral("0"));  // nothing written
+        QCOMPARE(MainFrm->LeftProfile.Count, 0);
+        QCOMPARE(MainFrm->analysis.AnalysisSide, 0);
+    }
+
     void finishAnalysesTheSurfaceAndCloses()
     {
         typeSphere(Left_Frm);
