@@ -12,6 +12,7 @@
 #include "glass/ui/tohara_frm.h"
 #include "glass/ui/tschott_frm.h"
 #include "lens/ui/tmainfrm.h"
+#include "settings/settingsstore.h"
 #include "surface/ui/tkentou_frm.h"
 #include "surface/ui/tleft_frm.h"
 #include "surface/ui/tright_frm.h"
@@ -30,6 +31,7 @@ void removeScreen(T*& screen)
 ScreenSet::ScreenSet(Dialogs& dialogs)
 {
     setAppDialogs(&dialogs);
+    ResetStoreReport();
     setApplicationEnd([] { QCoreApplication::quit(); });
     MainFrm = new TMainFrm;
     Zumen_Frm = new TZumen_Frm;

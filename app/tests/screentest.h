@@ -7,10 +7,52 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+// The settings store of the tests: a folder of their own, never the user's store.
+// Set before the first store is opened, since QSettings keeps the path it found first.
+inline QString testConfigHome()
+{
+    static QTemporaryDir dir;
+    static const bool set = qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    Q_UNUSED(set);
+    return dir.path();
+}
+
+// The INI file of the store, as the program finds it.
+inline QString testStoreFile()
+{
+    return testConfigHome() + QStringLiteral("/Velduna/Siravox.ini");
+}
+
+// The store as the program opens it.
+inline std::unique_ptr<QSettings> openTestStore()
+{
+    testConfigHome();
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velduna"),
+                                       QStringLiteral("Siravox"));
+}
+
+// Stores the given values as an earlier run would have.
+inline void seedStore(std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    auto store = openTestStore();
+    for (const auto& [name, text] : values)
+        store->setValue(QString::fromUtf8(name), QString::fromUtf8(text));
+    store->sync();
+}
+
+// Removes everything stored: the next start is a first start.
+inline void clearTestStore()
+{
+    QDir(testConfigHome() + QStringLiteral("/Velduna")).removeRecursively();
+}
 
 // One screen set per test, with every box scripted and the end of the program counted.
 class TestScreens {
@@ -18,8 +60,11 @@ public:
     ScriptedDialogs dialogs;
     int ended = 0;
 
-    void create()
+    // Starts from an empty store unless told to keep what an earlier run stored.
+    void create(bool keepStore = false)
     {
+        if (!keepStore)
+            clearTestStore();
         dialogs.clear();
         ended = 0;
         m_set = std::make_unique<ScreenSet>(dialogs);

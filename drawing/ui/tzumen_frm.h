@@ -3,21 +3,55 @@
 
 #include "platform/ui/screen.h"
 
+#include <QImage>
+
 #include <cstdint>
+
+class EntryField;
+class QLabel;
+class QPushButton;
+class QScrollArea;
 
 class TZumen_Frm : public Screen {
     Q_OBJECT
 public:
     TZumen_Frm();
 
+    QLabel* Label1;
+    EntryField* Ed_Bairitu;
+    QPushButton* Button3;        // "保存": disabled for good
+    QPushButton* Mitsumori_Btn;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QWidget* PaintBox1;          // shows the kept sheet
+
     // The "図面表示" action: paints the sheet from the other screens' current values.
     void Button1Click();
+    void Button2Click();
+    void Mitsumori_BtnClick();
+    void Ed_BairituKeyPress(char& key);
+    void Ed_BairituEnter();
+
+    // The sheet as last painted, 1000 × 1000; kept so that it survives being covered.
+    const QImage& sheet() const { return m_sheet; }
+    // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
+    bool saveSheet(const QString& path, QString* error) const;
 
     double Bairitu = 0;          // magnification (pixels per mm)
     double LeftFinalAngle = 0;   // degrees, truncated to 0.1
     double RightFinalAngle = 0;  // degrees, truncated to 0.1
     int32_t LeftInflection = 0;  // 1 when the last left run found an inflection point
     int32_t RightInflection = 0;
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildLayout();
+    void offerSave(const QPoint& at);
+
+    QScrollArea* m_scroll = nullptr;
+    QImage m_sheet;
 };
 
 extern TZumen_Frm* Zumen_Frm;

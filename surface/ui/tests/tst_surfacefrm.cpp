@@ -210,6 +210,7 @@ private slots:
         MainFrm->lensSpec.LensSize = 20;
         Left_Frm->Ed_LeftRadius->setText(QStringLiteral("50"));
         Left_Frm->Ed_LeftK->setText(QStringLiteral("0"));
+        seedStore({{"Left_Frm->RgLeftHosei", "0"}});
         Left_Frm->showScreen();
         QVERIFY(!Left_Frm->AspPanel->isEnabled());
         QCOMPARE(Left_Frm->Rg_LeftHosei->itemIndex(), 0);
@@ -225,6 +226,7 @@ private slots:
         MainFrm->lensSpec.LensForm = 1;
         MainFrm->lensSpec.RightMode = 6;
         Right_Frm->AspPanel->setEnabled(false);
+        seedStore({{"Right_Frm->RgRightHosei", "0"}});
         Right_Frm->showScreen();
         QCOMPARE(errorText(), QStringLiteral("　平凸を選択しています。"));
         QVERIFY(!Right_Frm->AspPanel->isEnabled());
@@ -235,6 +237,7 @@ private slots:
     {
         MainFrm->lensSpec.RightMode = 7;
         Right_Frm->AspPanel->setEnabled(false);
+        seedStore({{"Right_Frm->RgRightHosei", "0"}});
         Right_Frm->showScreen();
         QCOMPARE(Right_Frm->Rg_RightHosei->itemIndex(), 0);
         QVERIFY(!Right_Frm->AspPanel->isEnabled());
@@ -418,8 +421,12 @@ private slots:
         MainFrm->Button_LeftHyouji->setEnabled(true);
         QTest::mouseClick(MainFrm->Button_LeftHyouji, Qt::LeftButton);
         QVERIFY(Left_Frm->isVisible());
+        // Nothing stored yet: the load took the selection away again; Enter in the
+        // radius of a spherical surface chooses なし.
+        QCOMPARE(Left_Frm->Rg_LeftHosei->itemIndex(), -1);
         Left_Frm->Ed_LeftRadius->setText(QStringLiteral("50"));
-        Left_Frm->Ed_LeftK->setText(QStringLiteral("0"));
+        pressEnter(Left_Frm->Ed_LeftRadius);
+        QCOMPARE(Left_Frm->Rg_LeftHosei->itemIndex(), 0);
         QTest::mouseClick(Left_Frm->LeftLensEnd_Btn, Qt::LeftButton);
         QVERIFY(!Left_Frm->isVisible());
         QCOMPARE(MainFrm->Lb_KakudoLeft->text(), QStringLiteral("11.5"));
