@@ -33,6 +33,20 @@ enum class SpecField {
 };
 inline constexpr int SpecFieldCount = 14;
 
+// The fields' names without "Ed_", as the settings store and lens files name them.
+inline constexpr std::array<const char*, SpecFieldCount> SpecFieldNames{
+    "LensSize", "Yukoukei", "LensSeido", "Thickness", "ThicknessSeido", "Koujiku", "LeftAsu",
+    "LeftKuse", "LeftNt", "LeftPV", "RightAsu", "RightKuse", "RightNt", "RightPV",
+};
+
+// The texts the main screen is laid out with, before anything is loaded.
+inline constexpr std::array<const char*, SpecFieldCount> SpecLayoutTexts{
+    "10.600", "18.601", "0.03", "2.25", "0.05", "150", "1", "2", "2", "1", "1", "2", "2", "1",
+};
+
+// The customer's company, contact person and telephone as the main screen starts with them.
+inline constexpr std::array<const char*, 3> CustomerLayoutTexts{"㈱柚森製作所", "ziru", "012-345-6789"};
+
 // What the main screen holds: each field's text and the lens-form selection.
 struct SpecTexts {
     std::array<std::string, SpecFieldCount> text;

@@ -1,8 +1,13 @@
 // siravox-analyse: analyses a lens given as JSON and prints the results as JSON.
 #include "app/cli/lensjob.h"
+#include "drawing/render/sheetrender.h"
+#include "drawing/sheet.h"
+#include "glass/glassrecord.h"
+#include "lens/lensspec.h"
 #include "platform/numbers.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +23,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: siravox-analyse [--profile FILE.csv] (LENS.json | -)";
+constexpr const char* Usage =
+    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS.json | -)";
 
 struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -84,7 +90,7 @@ SurfaceInput surface(const QJsonObject& lens, const char* key)
     return s;
 }
 
-LensJob parse(const QByteArray& text)
+QJsonObject parseObject(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
@@ -93,7 +99,11 @@ LensJob parse(const QByteArray& text)
                          std::to_string(error.offset) + "）");
     if (!document.isObject())
         throw InputError("JSON のオブジェクトではありません");
-    const QJsonObject lens = document.object();
+    return document.object();
+}
+
+LensJob parse(const QJsonObject& lens)
+{
     LensJob job;
     job.lensSize = number(lens.value(QLatin1String("LensSize")), QStringLiteral("LensSize"));
     job.lensForm = wholeNumber(lens.value(QLatin1String("LensForm")), QStringLiteral("LensForm"));
@@ -102,6 +112,89 @@ LensJob parse(const QByteArray& text)
     if (job.lensForm != 1)
         job.right = surface(lens, "Right");
     return job;
+}
+
+// A text of the lens file as a field would hold it: strings as they stand, numbers in the general form.
+std::string fieldText(const QJsonValue& value, const std::string& path)
+{
+    if (value.isString())
+        return value.toString().toStdString();
+    if (value.isDouble())
+        return FloatToStr(value.toDouble());
+    throw InputError(path + " は数値ではありません");
+}
+
+std::string plainText(const QJsonValue& value, const std::string& path)
+{
+    if (value.isString())
+        return value.toString().toStdString();
+    if (value.isDouble())
+        return FloatToStr(value.toDouble());
+    throw InputError(path + " は文字列ではありません");
+}
+
+// The optional texts of one object of the lens file, defaults where missing.
+template <size_t N>
+std::array<std::string, N> texts(const QJsonObject& lens, const char* key, const std::array<const char*, N>& names,
+                                 const std::array<const char*, N>& defaults)
+{
+    std::array<std::string, N> out;
+    const QJsonValue value = lens.value(QLatin1String(key));
+    if (!value.isUndefined() && !value.isObject())
+        throw InputError(std::string(key) + " はオブジェクトではありません");
+    const QJsonObject object = value.toObject();
+    for (size_t i = 0; i < N; ++i) {
+        const QJsonValue v = object.value(QLatin1String(names[i]));
+        out[i] = v.isUndefined() ? defaults[i] : plainText(v, std::string(key) + "." + names[i]);
+    }
+    return out;
+}
+
+// The sheet of the analysed lens, with what the lens file adds for it.
+SheetInput sheetOf(const QJsonObject& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+                   const SagProfile& right, double magnification)
+{
+    SpecTexts fields;
+    for (int i = 0; i < SpecFieldCount; ++i) {
+        const QJsonValue v = lens.value(QLatin1String(SpecFieldNames[static_cast<size_t>(i)]));
+        fields.text[static_cast<size_t>(i)] =
+            v.isUndefined() ? SpecLayoutTexts[static_cast<size_t>(i)] : fieldText(v, SpecFieldNames[static_cast<size_t>(i)]);
+    }
+    SheetInput in;
+    in.magnification = magnification;
+    try {
+        ConvertSpec(fields, in.spec);
+    } catch (const ConversionError& e) {
+        throw InputError("「" + e.text() + "」は有効な数値ではありません");
+    }
+    in.spec.LensSize = job.lensSize;
+    in.spec.Thickness = job.thickness;
+    in.spec.LensForm = job.lensForm;
+
+    auto prescription = [](const SurfaceInput& s, double edgeSag) {
+        SurfacePrescription p;
+        p.Radius = s.radius;
+        p.K = s.K;
+        p.A = s.A;
+        p.E = s.E;
+        p.EdgeSag = edgeSag;
+        return p;
+    };
+    in.left = {prescription(job.left, report.left.edgeSag), &left};
+    if (job.right)
+        in.right = {prescription(*job.right, report.right ? report.right->edgeSag : 0), report.right ? &right : nullptr};
+    in.edgeThickness = report.edgeThickness;
+    in.leftFinalAngle = report.left.finalAngleShown;
+    in.leftInflection = report.left.inflection ? 1 : 0;
+    if (report.right) {
+        in.rightFinalAngle = report.right->finalAngleShown;
+        in.rightInflection = report.right->inflection ? 1 : 0;
+    }
+    in.customer = texts(lens, "Customer", std::array<const char*, 3>{"Syamei", "Tantou", "Tel"}, CustomerLayoutTexts);
+    in.glass = texts(lens, "Glass", GlassRecordKeys,
+                     std::array<const char*, 4>{GlassPlaceholder, GlassPlaceholder, GlassPlaceholder, GlassPlaceholder});
+    in.maker = MakerDetails();
+    return in;
 }
 
 // Seventeen significant digits read back to the same double; JSON has no NaN, so null.
@@ -167,11 +260,21 @@ int main(int argc, char** argv)
 {
     std::string input;
     std::string profilePath;
+    std::string sheetPath;
+    double magnification = 3.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--profile" && i + 1 < argc)
             profilePath = argv[++i];
-        else if (arg == "-h" || arg == "--help") {
+        else if (arg == "--sheet" && i + 1 < argc)
+            sheetPath = argv[++i];
+        else if (arg == "--magnification" && i + 1 < argc) {
+            try {
+                magnification = StrToFloat(argv[++i]);
+            } catch (const ConversionError&) {
+                return fail(std::string("--magnification: 「") + argv[i] + "」は有効な数値ではありません");
+            }
+        } else if (arg == "-h" || arg == "--help") {
             std::cout << Usage << '\n';
             return 0;
         } else if (input.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
@@ -193,12 +296,24 @@ int main(int argc, char** argv)
                 return fail(input + " を開けません");
             text = file.readAll();
         }
-        const LensJob job = parse(text);
+        const QJsonObject lens = parseObject(text);
+        const LensJob job = parse(lens);
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
         const LensReport result = AnalyseLens(job, *leftProfile, *rightProfile);
         if (!profilePath.empty())
             writeProfile(profilePath, *leftProfile, result.right ? rightProfile.get() : nullptr);
+        if (!sheetPath.empty()) {
+            const SheetInput sheet = sheetOf(lens, job, result, *leftProfile, *rightProfile, magnification);
+            // Fonts need a GUI application; no display is needed to draw into a file.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            int qtArgc = 1;
+            QGuiApplication app(qtArgc, argv);
+            QString error;
+            if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
+                throw InputError(error.toStdString());
+        }
         std::cout << report(result);
         return 0;
     } catch (const InputError& e) {

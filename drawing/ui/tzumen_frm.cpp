@@ -1,11 +1,21 @@
 // The drawing screen.
 #include "drawing/ui/tzumen_frm.h"
 
+#include "drawing/render/sheetrender.h"
+#include "glass/ui/tmitsumori_frm.h"
+#include "lens/ui/tmainfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/numbers.h"
 #include "platform/ui/entryfield.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
 #include "settings/settingsstore.h"
+#include "surface/ui/tleft_frm.h"
+#include "surface/ui/tright_frm.h"
+
+#include <QFileDialog>
+#include <QMenu>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +37,7 @@ public:
     {
         setObjectName(QStringLiteral("PaintBox1"));
         setFixedSize(1000, 1000);
+        setContextMenuPolicy(Qt::CustomContextMenu);
     }
 
 protected:
@@ -51,6 +62,8 @@ TZumen_Frm::TZumen_Frm()
     onClicked(Button1, this, [this] { Button1Click(); });
     onClicked(Button2, this, [this] { Button2Click(); });
     onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
+    connect(PaintBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
 }
 
 void TZumen_Frm::buildLayout()
@@ -107,10 +120,38 @@ void TZumen_Frm::FormShow()
     Button1Click();
 }
 
+SheetInput TZumen_Frm::sheetInput() const
+{
+    SheetInput in;
+    in.magnification = Bairitu;
+    in.spec = MainFrm->lensSpec;
+    in.left = {Left_Frm->prescription, &MainFrm->LeftProfile};
+    in.right = {Right_Frm->prescription, &MainFrm->RightProfile};
+    in.edgeThickness = MainFrm->analysis.EdgeThickness;
+    in.leftFinalAngle = LeftFinalAngle;
+    in.rightFinalAngle = RightFinalAngle;
+    in.leftInflection = LeftInflection;
+    in.rightInflection = RightInflection;
+    const std::array<QString, 4> glass = Mitsumori_Frm->glassRecord();
+    for (size_t i = 0; i < glass.size(); ++i)
+        in.glass[i] = glass[i].toStdString();
+    in.customer = {MainFrm->Ed_Syamei->text().toStdString(), MainFrm->Ed_Tantou->text().toStdString(),
+                   MainFrm->Ed_Tel->text().toStdString()};
+    in.maker = MakerDetails();
+    return in;
+}
+
 void TZumen_Frm::Button1Click()
 {
     const QString text = Ed_Bairitu->text();
     Bairitu = (text == QStringLiteral(" ") || text == QStringLiteral("0")) ? 3.0 : StrToFloat(text.toStdString());
+    m_ops = PaintSheet(sheetInput());
+    // Each painting starts from a clean picture, as the window looks once it is uncovered.
+    m_sheet.fill(Qt::transparent);
+    QPainter p(&m_sheet);
+    ReplaySheet(m_ops, p);
+    p.end();
+    PaintBox1->update();
 }
 
 void TZumen_Frm::Button2Click()
@@ -121,6 +162,12 @@ void TZumen_Frm::Button2Click()
 
 void TZumen_Frm::Mitsumori_BtnClick()
 {
+    Mitsumori_Frm->showScreen();
+    // "ケーカー" as the title has always read.
+    if (!appDialogs().ask(QStringLiteral("生地のメーカーを選択して下さい　　"), QStringLiteral("生地のケーカー")))
+        return;
+    Mitsumori_Frm->RG_Kiji->setBackgroundColor(QColor(0, 255, 0));
+    Mitsumori_Frm->RG_Kiji->setItemIndex(-1);
 }
 
 void TZumen_Frm::Ed_BairituKeyPress(char& key)
@@ -134,11 +181,24 @@ void TZumen_Frm::Ed_BairituEnter()
     Ed_Bairitu->setBackgroundColor(Aqua);
 }
 
-bool TZumen_Frm::saveSheet(const QString&, QString*) const
+bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 {
-    return false;
+    return WriteSheet(m_ops, path, error);
 }
 
-void TZumen_Frm::offerSave(const QPoint&)
+void TZumen_Frm::offerSave(const QPoint& at)
 {
+    QMenu menu;
+    QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
+    save->setEnabled(!m_ops.empty());
+    if (menu.exec(PaintBox1->mapToGlobal(at)) != save)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
+        QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveSheet(path, &error))
+        appDialogs().reportError(error);
 }

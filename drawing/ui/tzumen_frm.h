@@ -1,6 +1,7 @@
 // The drawing screen: the lens drawing sheet and its magnification.
 #pragma once
 
+#include "drawing/sheet.h"
 #include "platform/ui/screen.h"
 
 #include <QImage>
@@ -34,6 +35,8 @@ public:
 
     // The sheet as last painted, 1000 × 1000; kept so that it survives being covered.
     const QImage& sheet() const { return m_sheet; }
+    // What the sheet reads from the other screens now.
+    SheetInput sheetInput() const;
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
     bool saveSheet(const QString& path, QString* error) const;
 
@@ -52,6 +55,7 @@ private:
 
     QScrollArea* m_scroll = nullptr;
     QImage m_sheet;
+    DisplayList m_ops;  // of the sheet on view
 };
 
 extern TZumen_Frm* Zumen_Frm;

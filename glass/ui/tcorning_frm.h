@@ -1,9 +1,9 @@
 // The CORNING glass entry screen.
 #pragma once
 
-#include "platform/ui/screen.h"
+#include "glass/ui/tglassfrm.h"
 
-class TCorning_Frm : public Screen {
+class TCorning_Frm : public TGlassFrm {
     Q_OBJECT
 public:
     TCorning_Frm();

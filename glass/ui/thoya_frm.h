@@ -1,9 +1,9 @@
 // The HOYA glass entry screen.
 #pragma once
 
-#include "platform/ui/screen.h"
+#include "glass/ui/tglassfrm.h"
 
-class THoya_Frm : public Screen {
+class THoya_Frm : public TGlassFrm {
     Q_OBJECT
 public:
     THoya_Frm();

@@ -1,12 +1,36 @@
-// The glass maker selection screen.
+// The glass maker selection screen; its four value labels hold the glass record.
 #pragma once
 
 #include "platform/ui/screen.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class RadioGroup;
 
 class TMitsumori_Frm : public Screen {
     Q_OBJECT
 public:
     TMitsumori_Frm();
+
+    QLabel* Label1;
+    RadioGroup* RG_Kiji;
+    QLabel* Label3;  // "メーカー名＝"
+    QLabel* Label2;  // "生地名＝"
+    QLabel* Label4;  // "屈折率＝"
+    QLabel* Label5;  // "アッベ数＝"
+    QLabel* Label6;  // maker
+    QLabel* Label7;  // glass name
+    QLabel* Label8;  // nd
+    QLabel* Label9;  // vd
+    QPushButton* Button1;
+
+    void RG_KijiClick();
+    void Button1Click();
+
+    // The glass record: maker, glass name, nd and vd, as the labels hold them.
+    std::array<QString, 4> glassRecord() const;
 };
 
 extern TMitsumori_Frm* Mitsumori_Frm;

@@ -1,9 +1,9 @@
 // The Ohara glass entry screen.
 #pragma once
 
-#include "platform/ui/screen.h"
+#include "glass/ui/tglassfrm.h"
 
-class TOhara_Frm : public Screen {
+class TOhara_Frm : public TGlassFrm {
     Q_OBJECT
 public:
     TOhara_Frm();

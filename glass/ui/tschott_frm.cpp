@@ -3,8 +3,14 @@
 
 TSchott_Frm* Schott_Frm = nullptr;
 
+namespace {
+const GlassMember Schott{
+    "Schott_Frm", "SCHOTTフォーム", "SCHOTT", "Schott", "（例）N-BK7", "（例）64.14", "SCHOTT",
+    "「はい」をクリックの後、SCHOTT社製の生地名を入力して下さい　　", false,
+};
+} // namespace
+
 TSchott_Frm::TSchott_Frm()
-    : Screen(QStringLiteral("Schott_Frm"), QStringLiteral("SCHOTTフォーム"))
+    : TGlassFrm(Schott)
 {
-    resize(480, 320);
 }

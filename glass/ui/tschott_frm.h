@@ -1,9 +1,9 @@
 // The SCHOTT glass entry screen.
 #pragma once
 
-#include "platform/ui/screen.h"
+#include "glass/ui/tglassfrm.h"
 
-class TSchott_Frm : public Screen {
+class TSchott_Frm : public TGlassFrm {
     Q_OBJECT
 public:
     TSchott_Frm();

@@ -39,6 +39,14 @@ EntryField* field(const QString& name, const QString& caption, int width = 90)
     return edit;
 }
 
+// A numeric field of the specification with its layout text.
+EntryField* specEntry(SpecField f, int width = 90)
+{
+    const size_t i = static_cast<size_t>(f);
+    return field(QStringLiteral("Ed_") + QLatin1String(SpecFieldNames[i]), QString::fromUtf8(SpecLayoutTexts[i]),
+                 width);
+}
+
 QLabel* heading(const QString& caption)
 {
     QLabel* label = text(caption);
@@ -66,12 +74,12 @@ QWidget* row(std::initializer_list<QWidget*> widgets)
 void TMainFrm::buildLayout()
 {
     // Specification block.
-    Ed_LensSize = field(QStringLiteral("Ed_LensSize"), QStringLiteral("10.600"));
-    Ed_Yukoukei = field(QStringLiteral("Ed_Yukoukei"), QStringLiteral("18.601"));
-    Ed_LensSeido = field(QStringLiteral("Ed_LensSeido"), QStringLiteral("0.03"));
-    Ed_Thickness = field(QStringLiteral("Ed_Thickness"), QStringLiteral("2.25"));
-    Ed_ThicknessSeido = field(QStringLiteral("Ed_ThicknessSeido"), QStringLiteral("0.05"));
-    Ed_Koujiku = field(QStringLiteral("Ed_Koujiku"), QStringLiteral("150"));
+    Ed_LensSize = specEntry(SpecField::LensSize);
+    Ed_Yukoukei = specEntry(SpecField::Yukoukei);
+    Ed_LensSeido = specEntry(SpecField::LensSeido);
+    Ed_Thickness = specEntry(SpecField::Thickness);
+    Ed_ThicknessSeido = specEntry(SpecField::ThicknessSeido);
+    Ed_Koujiku = specEntry(SpecField::Koujiku);
     RG_LensForm = new RadioGroup(QStringLiteral("RG_LensForm"), QStringLiteral("レンズの形状"),
                                  {QStringLiteral("両凸"), QStringLiteral("平凸"), QStringLiteral("メニスカス"),
                                   QStringLiteral("両凹")},
@@ -121,10 +129,11 @@ void TMainFrm::buildLayout()
         g->setVerticalSpacing(4);
         shape = namedLabel(shapeName, QStringLiteral("凸面"));
         kind = namedLabel(kindName, kindCaption);
-        asu = field(QStringLiteral("Ed_%1Asu").arg(side), QStringLiteral("1"), 60);
-        kuse = field(QStringLiteral("Ed_%1Kuse").arg(side), QStringLiteral("2"), 60);
-        nt = field(QStringLiteral("Ed_%1Nt").arg(side), QStringLiteral("2"), 60);
-        pv = field(QStringLiteral("Ed_%1PV").arg(side), QStringLiteral("1"), 60);
+        const int first = side == QLatin1String("Left") ? int(SpecField::LeftAsu) : int(SpecField::RightAsu);
+        asu = specEntry(SpecField(first), 60);
+        kuse = specEntry(SpecField(first + 1), 60);
+        nt = specEntry(SpecField(first + 2), 60);
+        pv = specEntry(SpecField(first + 3), 60);
         g->addWidget(text(QStringLiteral("形状＝")), 0, 0);
         g->addWidget(shape, 0, 1, 1, 2);
         g->addWidget(text(QStringLiteral("分類＝")), 1, 0);
@@ -155,9 +164,9 @@ void TMainFrm::buildLayout()
                                Ed_RightNt, Ed_RightPV, QStringLiteral("Right")));
 
     // Customer fields.
-    Ed_Syamei = field(QStringLiteral("Ed_Syamei"), QStringLiteral("㈱柚森製作所"), 240);
-    Ed_Tantou = field(QStringLiteral("Ed_Tantou"), QStringLiteral("ziru"), 240);
-    Ed_Tel = field(QStringLiteral("Ed_Tel"), QStringLiteral("012-345-6789"), 240);
+    Ed_Syamei = field(QStringLiteral("Ed_Syamei"), QString::fromUtf8(CustomerLayoutTexts[0]), 240);
+    Ed_Tantou = field(QStringLiteral("Ed_Tantou"), QString::fromUtf8(CustomerLayoutTexts[1]), 240);
+    Ed_Tel = field(QStringLiteral("Ed_Tel"), QString::fromUtf8(CustomerLayoutTexts[2]), 240);
     auto* customerBox = new QGroupBox;
     auto* customer = new QGridLayout(customerBox);
     customer->addWidget(text(QStringLiteral("貴社名")), 0, 0);

@@ -1,0 +1,172 @@
+// Replaying the display list with QPainter.
+#include "drawing/render/sheetrender.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SheetSize = 1000;
+
+QColor toQt(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+Qt::PenStyle toQt(PenStyle s)
+{
+    switch (s) {
+    case PenStyle::Dash:
+        return Qt::DashLine;
+    case PenStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case PenStyle::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+QFont sheetFont(int points)
+{
+    QFont font(SheetFontFamily());
+    font.setPixelSize((points * 96 + 36) / 72);
+    return font;
+}
+
+} // namespace
+
+QString SheetFontFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& f : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                 QStringLiteral("IPAPGothic")})
+            if (installed.contains(f))
+                return f;
+        return QStringLiteral("IPAPGothic");
+    }();
+    return family;
+}
+
+void ReplaySheet(const DisplayList& ops, QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QColor brush = Qt::white;
+    QFont font = sheetFont(10);
+    p.setPen(pen);
+    p.setFont(font);
+    for (const SheetOp& op : ops) {
+        switch (op.kind) {
+        case SheetOp::Kind::Pen:
+            pen.setColor(toQt(op.colour));
+            pen.setWidth(op.width);
+            pen.setStyle(toQt(op.style));
+            p.setPen(pen);
+            break;
+        case SheetOp::Kind::Brush:
+            brush = toQt(op.colour);
+            break;
+        case SheetOp::Kind::Font:
+            font = sheetFont(op.width);
+            p.setFont(font);
+            break;
+        case SheetOp::Kind::Line:
+            p.drawLine(op.x1, op.y1, op.x2, op.y2);
+            break;
+        case SheetOp::Kind::Rect:
+            p.setBrush(brush);
+            p.drawRect(QRect(QPoint(op.x1, op.y1), QPoint(op.x2 - 1, op.y2 - 1)));
+            p.setBrush(Qt::NoBrush);
+            break;
+        case SheetOp::Kind::Pixel:
+            p.fillRect(QRect(op.x1, op.y1, 1, 1), toQt(op.colour));
+            break;
+        case SheetOp::Kind::Text: {
+            if (op.text.empty())
+                break;
+            const QString text = QString::fromStdString(op.text);
+            // The cell is one character height tall, as the sheet's face has it, so that
+            // a row's text leaves the next grid line standing.
+            const QFontMetrics metrics(font, p.device());
+            const int height = std::min(metrics.height(), font.pixelSize());
+            p.fillRect(QRect(op.x1, op.y1, metrics.horizontalAdvance(text), height), brush);
+            const QPen linePen = p.pen();
+            p.setPen(Qt::black);
+            p.drawText(QPoint(op.x1, op.y1 + height - metrics.descent()), text);
+            p.setPen(linePen);
+            break;
+        }
+        }
+    }
+}
+
+QImage RenderSheet(const DisplayList& ops, const QColor& background)
+{
+    QImage image(SheetSize, SheetSize, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(3780);  // 96 DPI
+    image.setDotsPerMeterY(3780);
+    image.fill(background);
+    QPainter p(&image);
+    ReplaySheet(ops, p);
+    return image;
+}
+
+bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf") && suffix != QLatin1String("svg"))
+        return fail(QStringLiteral("%1: 図面は .png、.pdf、.svg のいずれかで保存します").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+
+    bool drawn = true;
+    if (suffix == QLatin1String("png")) {
+        drawn = RenderSheet(ops, Qt::white).save(&file, "PNG");
+    } else if (suffix == QLatin1String("pdf")) {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(SheetSize * 72.0 / 96, SheetSize * 72.0 / 96), QPageSize::Point,
+                                  QStringLiteral("Siravox"), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(QStringLiteral("図面"));
+        pdf.setCreator(QStringLiteral("Siravox"));
+        QPainter p;
+        drawn = p.begin(&pdf);
+        if (drawn) {
+            ReplaySheet(ops, p);
+            drawn = p.end();
+        }
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(QSize(SheetSize, SheetSize));
+        svg.setViewBox(QRect(0, 0, SheetSize, SheetSize));
+        svg.setResolution(96);
+        svg.setTitle(QStringLiteral("図面"));
+        QPainter p;
+        drawn = p.begin(&svg);
+        if (drawn) {
+            p.fillRect(QRect(0, 0, SheetSize, SheetSize), Qt::white);
+            ReplaySheet(ops, p);
+            drawn = p.end();
+        }
+    }
+    if (!drawn || !file.commit())
+        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    return true;
+}

@@ -1,0 +1,23 @@
+// Draws a sheet's display list with Qt: on screen, into a picture, or into PNG, PDF and SVG files.
+#pragma once
+
+#include "drawing/sheet.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+// The sheet's face: "ＭＳ Ｐゴシック" where installed, IPAPGothic otherwise.
+QString SheetFontFamily();
+
+// Replays the operations onto a painter whose units are sheet pixels. A size of n points
+// is n × 96 / 72 pixels whatever the device, since every sheet position is a pixel.
+void ReplaySheet(const DisplayList& ops, QPainter& painter);
+
+// The sheet as a 1000 × 1000 picture on the given background.
+QImage RenderSheet(const DisplayList& ops, const QColor& background);
+
+// Writes the sheet by the file's extension: .png (1000 × 1000), .pdf or .svg (vector).
+// The file appears whole or not at all; false with a one-line message otherwise.
+bool WriteSheet(const DisplayList& ops, const QString& path, QString* error);

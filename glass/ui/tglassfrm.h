@@ -1,0 +1,53 @@
+// The glass entry screen shared by the four makers: glass name, nd and vd.
+#pragma once
+
+#include "platform/ui/screen.h"
+
+#include <array>
+
+class EntryField;
+class QLabel;
+class QPushButton;
+
+// What tells one maker's screen from another's (UTF-8 texts).
+struct GlassMember {
+    const char* screenName;  // object name, as the global reference
+    const char* title;
+    const char* heading;
+    const char* fieldStem;   // Ed_<stem>Kiji, Ed_<stem>ND, Ed_<stem>VD
+    const char* nameExample;
+    const char* vdExample;
+    const char* makerText;   // written to the glass record
+    const char* question;
+    bool closeButtonFirst;   // tab order close, name, vd, nd instead of name, nd, vd, close
+};
+
+class TGlassFrm : public Screen {
+    Q_OBJECT
+public:
+    explicit TGlassFrm(const GlassMember& member);
+
+    const GlassMember& member;
+    QLabel* Label1;     // maker heading
+    EntryField* EdKiji;
+    EntryField* EdND;
+    EntryField* EdVD;
+    QLabel* Label7;     // the hint, red after Enter in vd
+    QPushButton* Button1;
+
+    void KijiKeyPress(char& key);
+    void NDKeyPress(char& key);
+    void VDKeyPress(char& key);
+    void FieldEnter(EntryField* field);
+    void FieldExit(EntryField* field);
+    void Button1Click();
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildLayout();
+};
+
+// The four entry screens in the order of the maker choice: オハラ, SCHOTT, HOYA, CORNING.
+std::array<TGlassFrm*, 4> GlassScreens();
