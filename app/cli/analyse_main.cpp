@@ -305,9 +305,11 @@ int main(int argc, char** argv)
             writeProfile(profilePath, *leftProfile, result.right ? rightProfile.get() : nullptr);
         if (!sheetPath.empty()) {
             const SheetInput sheet = sheetOf(lens, job, result, *leftProfile, *rightProfile, magnification);
-            // Fonts need a GUI application; no display is needed to draw into a file.
+            // Fonts need a GUI application; no display is needed to draw into a file. Its
+            // chatter would break the one line an error gets.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
             int qtArgc = 1;
             QGuiApplication app(qtArgc, argv);
             QString error;

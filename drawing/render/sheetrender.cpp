@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <algorithm>
 
@@ -109,6 +108,95 @@ void ReplaySheet(const DisplayList& ops, QPainter& p)
     }
 }
 
+namespace {
+
+QString svgColour(Rgb c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(c.r, 2, 16, QLatin1Char('0'))
+        .arg(c.g, 2, 16, QLatin1Char('0'))
+        .arg(c.b, 2, 16, QLatin1Char('0'));
+}
+
+QString svgDash(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash:
+        return QStringLiteral(" stroke-dasharray=\"4 2\"");
+    case PenStyle::DashDotDot:
+        return QStringLiteral(" stroke-dasharray=\"4 2 1 2 1 2\"");
+    case PenStyle::Solid:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QByteArray SheetSvg(const DisplayList& ops)
+{
+    QString out;
+    out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\" shape-rendering=\"crispEdges\">\n"
+                          "<title>図面</title>\n<rect width=\"%1\" height=\"%1\" fill=\"#ffffff\"/>\n")
+               .arg(SheetSize);
+    const QString family = (SheetFontFamily() + QStringLiteral(", MS PGothic, IPAPGothic, sans-serif")).toHtmlEscaped();
+    Rgb pen = Black;
+    int width = 1;
+    PenStyle style = PenStyle::Solid;
+    Rgb brush = White;
+    int points = 10;
+    auto stroke = [&] {
+        return QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"%3").arg(svgColour(pen)).arg(width).arg(svgDash(style));
+    };
+    for (const SheetOp& op : ops) {
+        switch (op.kind) {
+        case SheetOp::Kind::Pen:
+            pen = op.colour;
+            width = op.width;
+            style = op.style;
+            break;
+        case SheetOp::Kind::Brush:
+            brush = op.colour;
+            break;
+        case SheetOp::Kind::Font:
+            points = op.width;
+            break;
+        case SheetOp::Kind::Line:
+            out += QStringLiteral("<line x1=\"%1.5\" y1=\"%2.5\" x2=\"%3.5\" y2=\"%4.5\" %5/>\n")
+                       .arg(op.x1).arg(op.y1).arg(op.x2).arg(op.y2).arg(stroke());
+            break;
+        case SheetOp::Kind::Rect:
+            out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" %6/>\n")
+                       .arg(op.x1).arg(op.y1).arg(op.x2 - op.x1 - 1).arg(op.y2 - op.y1 - 1)
+                       .arg(svgColour(brush), stroke());
+            break;
+        case SheetOp::Kind::Pixel:
+            out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"1\" height=\"1\" fill=\"%3\"/>\n")
+                       .arg(op.x1).arg(op.y1).arg(svgColour(op.colour));
+            break;
+        case SheetOp::Kind::Text: {
+            if (op.text.empty())
+                break;
+            const QString text = QString::fromStdString(op.text);
+            const QFont font = sheetFont(points);
+            const QFontMetrics metrics(font);
+            const int height = std::min(metrics.height(), font.pixelSize());
+            out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                       .arg(op.x1).arg(op.y1).arg(metrics.horizontalAdvance(text)).arg(height).arg(svgColour(brush));
+            out += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" fill=\"#000000\" "
+                                  "xml:space=\"preserve\">%5</text>\n")
+                       .arg(op.x1).arg(op.y1 + height - metrics.descent()).arg(family).arg(font.pixelSize())
+                       .arg(text.toHtmlEscaped());
+            break;
+        }
+        }
+    }
+    out += QStringLiteral("</svg>\n");
+    return out.toUtf8();
+}
+
 QImage RenderSheet(const DisplayList& ops, const QColor& background)
 {
     QImage image(SheetSize, SheetSize, QImage::Format_ARGB32_Premultiplied);
@@ -152,19 +240,7 @@ bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
             drawn = p.end();
         }
     } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(SheetSize, SheetSize));
-        svg.setViewBox(QRect(0, 0, SheetSize, SheetSize));
-        svg.setResolution(96);
-        svg.setTitle(QStringLiteral("図面"));
-        QPainter p;
-        drawn = p.begin(&svg);
-        if (drawn) {
-            p.fillRect(QRect(0, 0, SheetSize, SheetSize), Qt::white);
-            ReplaySheet(ops, p);
-            drawn = p.end();
-        }
+        drawn = file.write(SheetSvg(ops)) >= 0;
     }
     if (!drawn || !file.commit())
         return fail(QStringLiteral("%1 に書き込めません").arg(path));

@@ -18,6 +18,9 @@ void ReplaySheet(const DisplayList& ops, QPainter& painter);
 // The sheet as a 1000 × 1000 picture on the given background.
 QImage RenderSheet(const DisplayList& ops, const QColor& background);
 
+// The sheet as an SVG document: one text element per sheet text, in the sheet's face.
+QByteArray SheetSvg(const DisplayList& ops);
+
 // Writes the sheet by the file's extension: .png (1000 × 1000), .pdf or .svg (vector).
 // The file appears whole or not at all; false with a one-line message otherwise.
 bool WriteSheet(const DisplayList& ops, const QString& path, QString* error);

@@ -35,6 +35,8 @@ public:
 
     // The sheet as last painted, 1000 × 1000; kept so that it survives being covered.
     const QImage& sheet() const { return m_sheet; }
+    // The operations of the sheet on view.
+    const DisplayList& sheetOps() const { return m_ops; }
     // What the sheet reads from the other screens now.
     SheetInput sheetInput() const;
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.

@@ -40,5 +40,22 @@ check "negative rim sag" 2 'Sag量は０以上になるようにして下さい'
 check "missing file" 2 'を開けません' "$cli" "$work/none.json"
 check "no arguments" 2 '^siravox-analyse: usage' "$cli"
 
+sheetlens='{"LensSize":20,"LensForm":0,"Thickness":5,"Koujiku":"120","Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Customer":{"Syamei":"試験商事"},"Glass":{"Maker":"SCHOTT","Name":"N-BK7"}}'
+for ext in png pdf svg; do
+  check "sheet as $ext" 0 '"moves"' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/sheet.$ext\" --magnification 4 -"
+done
+if [ "$(head -c 8 "$work/sheet.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.png is no PNG"; fi
+if head -c 5 "$work/sheet.pdf" | grep -q '%PDF-'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.pdf is no PDF"; fi
+if grep -q '>Ｒ１側<' "$work/sheet.svg" && grep -q '>試験商事<' "$work/sheet.svg" && grep -q '>120<' "$work/sheet.svg" \
+   && grep -q '>&quot;  &quot;<' "$work/sheet.svg"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.svg texts"; fi
+check "sheet of unknown kind" 2 '^siravox-analyse: .*\.bmp: 図面は' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/sheet.bmp\" -"
+check "sheet not writable" 2 'に書き込めません$' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/none/sheet.png\" -"
+if [ ! -e "$work/sheet.bmp" ] && [ ! -e "$work/none" ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a refused sheet left a file"; fi
+check "bad magnification" 2 'magnification' "$cli" --sheet "$work/x.png" --magnification abc "$dir/sphere.json"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
