@@ -2,6 +2,7 @@
 #include "app/cli/lensjob.h"
 #include "drawing/render/sheetrender.h"
 #include "drawing/sheet.h"
+#include "glass/catalogue.h"
 #include "glass/glassrecord.h"
 #include "lens/lensspec.h"
 #include "platform/numbers.h"
@@ -24,7 +25,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS.json | -)";
+    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS.json | -)\n"
+    "       siravox-analyse --glass TEXT";
 
 struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -193,6 +195,15 @@ SheetInput sheetOf(const QJsonObject& lens, const LensJob& job, const LensReport
     in.customer = texts(lens, "Customer", std::array<const char*, 3>{"Syamei", "Tantou", "Tel"}, CustomerLayoutTexts);
     in.glass = texts(lens, "Glass", GlassRecordKeys,
                      std::array<const char*, 4>{GlassPlaceholder, GlassPlaceholder, GlassPlaceholder, GlassPlaceholder});
+    // A catalogue glass named by maker and name brings its nd and vd where the file has none.
+    const QJsonObject glass = lens.value(QLatin1String("Glass")).toObject();
+    if (glass.contains(QLatin1String("Maker")) && glass.contains(QLatin1String("Name")))
+        if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
+            if (!glass.contains(QLatin1String("Nd")))
+                in.glass[2] = NdText(*g);
+            if (!glass.contains(QLatin1String("Vd")))
+                in.glass[3] = VdText(*g);
+        }
     in.maker = MakerDetails();
     return in;
 }
@@ -248,6 +259,38 @@ void writeProfile(const std::string& path, const SagProfile& left, const SagProf
         throw InputError(path + " に書き込めません");
 }
 
+// The shortest text that reads back to the same double, as the catalogue gives its figures.
+std::string shortest(double v)
+{
+    char buf[40];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The catalogue glasses whose name begins with or contains the text, one JSON object a line.
+std::string glassList(const std::string& text)
+{
+    std::string out = "[";
+    const std::vector<const GlassEntry*> found = SearchGlass(text);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const GlassEntry& g = *found[i];
+        out += std::string(i ? ",\n " : "\n ") + "{\"maker\": " + jsonString(g.maker) + ", \"name\": " +
+               jsonString(g.name) + ", \"nd\": " + shortest(g.nd) + ", \"vd\": " + shortest(g.vd) + "}";
+    }
+    return out + (found.empty() ? "]\n" : "\n]\n");
+}
+
 int fail(const std::string& message)
 {
     std::cerr << "siravox-analyse: " << message << '\n';
@@ -266,7 +309,10 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--profile" && i + 1 < argc)
             profilePath = argv[++i];
-        else if (arg == "--sheet" && i + 1 < argc)
+        else if (arg == "--glass" && i + 1 < argc) {
+            std::cout << glassList(argv[++i]);
+            return 0;
+        } else if (arg == "--sheet" && i + 1 < argc)
             sheetPath = argv[++i];
         else if (arg == "--magnification" && i + 1 < argc) {
             try {

@@ -1,6 +1,7 @@
 // The glass entry screens: reset and question at the show, tidy numbers, the record on close.
 #include "glass/ui/tglassfrm.h"
 
+#include "glass/catalogue.h"
 #include "glass/ui/tcorning_frm.h"
 #include "glass/ui/thoya_frm.h"
 #include "glass/ui/tmitsumori_frm.h"
@@ -10,10 +11,12 @@
 #include "platform/numbers.h"
 #include "platform/numericfilter.h"
 #include "platform/ui/entryfield.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +71,38 @@ TGlassFrm::TGlassFrm(const GlassMember& m)
         f->onFocusLost = [this, f] { FieldExit(f); };
     }
     onClicked(Button1, this, [this] { Button1Click(); });
+    offerCatalogueNames();
+}
+
+void TGlassFrm::offerCatalogueNames()
+{
+    const std::vector<const GlassEntry*> glasses = SearchGlass("", member.makerText);
+    if (glasses.empty())
+        return;  // CORNING: no catalogue, no list
+    QStringList names;
+    for (const GlassEntry* g : glasses)
+        names << QString::fromUtf8(g->name.data(), static_cast<qsizetype>(g->name.size()));
+    auto* completer = new QCompleter(names, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setMaxVisibleItems(12);
+    EdKiji->setCompleter(completer);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name) { runGuarded([&] { FillFromCatalogue(name); }); });
+}
+
+void TGlassFrm::FillFromCatalogue(const QString& name)
+{
+    const GlassEntry* glass = FindGlass(member.makerText, name.toStdString());
+    if (!glass)
+        return;
+    // A number the user typed is never overwritten.
+    auto fill = [](EntryField* field, const std::string& text) {
+        if (field->text().isEmpty() || field->text() == TwoSpaces)
+            field->setText(QString::fromStdString(text));
+    };
+    fill(EdND, NdText(*glass));
+    fill(EdVD, VdText(*glass));
 }
 
 void TGlassFrm::buildLayout()
@@ -140,8 +175,10 @@ void TGlassFrm::FieldExit(EntryField* field)
 
 void TGlassFrm::KijiKeyPress(char& key)
 {
-    if (key == 13)
-        focusTo(EdND);
+    if (key != 13)
+        return;
+    FillFromCatalogue(EdKiji->text());
+    focusTo(EdND);
 }
 
 void TGlassFrm::NDKeyPress(char& key)

@@ -41,12 +41,16 @@ public:
     void FieldEnter(EntryField* field);
     void FieldExit(EntryField* field);
     void Button1Click();
+    // nd and vd of a catalogue glass of this maker, into whichever of the two is still
+    // empty or as the show left it; nothing for a name the catalogue does not know.
+    void FillFromCatalogue(const QString& name);
 
 protected:
     void FormShow() override;
 
 private:
     void buildLayout();
+    void offerCatalogueNames();
 };
 
 // The four entry screens in the order of the maker choice: オハラ, SCHOTT, HOYA, CORNING.

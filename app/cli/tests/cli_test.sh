@@ -49,13 +49,24 @@ if [ "$(head -c 8 "$work/sheet.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0
 if head -c 5 "$work/sheet.pdf" | grep -q '%PDF-'; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.pdf is no PDF"; fi
 if grep -q '>Ｒ１側<' "$work/sheet.svg" && grep -q '>試験商事<' "$work/sheet.svg" && grep -q '>120<' "$work/sheet.svg" \
-   && grep -q '>&quot;  &quot;<' "$work/sheet.svg"; then
+   && grep -q '>1.517<' "$work/sheet.svg" && grep -q '>64.2<' "$work/sheet.svg"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.svg texts"; fi
 check "sheet of unknown kind" 2 '^siravox-analyse: .*\.bmp: 図面は' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/sheet.bmp\" -"
 check "sheet not writable" 2 'に書き込めません$' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/none/sheet.png\" -"
 if [ ! -e "$work/sheet.bmp" ] && [ ! -e "$work/none" ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a refused sheet left a file"; fi
 check "bad magnification" 2 'magnification' "$cli" --sheet "$work/x.png" --magnification abc "$dir/sphere.json"
+
+check "glass list" 0 '"maker": "SCHOTT", "name": "N-BK7HTi", "nd": 1.5168' "$cli" --glass bk7
+check "glass list empty" 0 '^\[\]$' "$cli" --glass zzzz
+glasslens='{"LensSize":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Glass":{"Maker":"ＨＯＹＡ","Name":"BSC7","Vd":"60.0"}}'
+check "glass filled from the catalogue" 0 '"moves"' bash -c "echo '$glasslens' | \"$cli\" --sheet \"$work/glass.svg\" -"
+if grep -q '>1.517<' "$work/glass.svg" && grep -q '>60.0<' "$work/glass.svg" && ! grep -q '>64.2<' "$work/glass.svg"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: catalogue fill on the sheet"; fi
+unknown='{"LensSize":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Glass":{"Maker":"SCHOTT","Name":"XYZ"}}'
+check "unknown glass keeps the placeholders" 0 '"moves"' bash -c "echo '$unknown' | \"$cli\" --sheet \"$work/unknown.svg\" -"
+if [ "$(grep -c '>&quot;  &quot;<' "$work/unknown.svg")" -eq 2 ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: placeholders for an unknown glass"; fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

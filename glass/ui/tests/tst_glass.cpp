@@ -9,6 +9,8 @@
 #include "platform/ui/radiogroup.h"
 #include "screentest.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QPushButton>
 
 namespace {
@@ -316,6 +318,50 @@ private slots:
         QCOMPARE(textAt(497, 404), QStringLiteral("N-BK7"));
         QCOMPARE(textAt(430, 424), QStringLiteral("1.517"));
         QCOMPARE(textAt(430, 444), QStringLiteral("64.2"));
+    }
+
+    // Completion offers this maker's catalogue names; choosing one fills nd and vd.
+    void completionFillsTheNumbers()
+    {
+        openSelection();
+        TGlassFrm* screen = choose(1);
+        QCompleter* completer = screen->EdKiji->completer();
+        QVERIFY(completer);
+        QTest::keyClicks(screen->EdKiji, QStringLiteral("bk7h"));
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QStringList offered;
+        for (int i = 0; i < completer->completionModel()->rowCount(); ++i)
+            offered << completer->completionModel()->index(i, 0).data().toString();
+        QCOMPARE(offered, (QStringList{QStringLiteral("N-BK7HT"), QStringLiteral("N-BK7HTi")}));
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QCOMPARE(screen->EdKiji->text(), QStringLiteral("N-BK7HT"));
+        QCOMPARE(screen->EdND->text(), QStringLiteral("1.517"));
+        QCOMPARE(screen->EdVD->text(), QStringLiteral("64.2"));
+        // Enter went on to nd as ever; the popup was no focus change of the name field.
+        QCOMPARE(screen->focusWidget(), screen->EdND);
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+        QTest::mouseClick(screen->Button1, Qt::LeftButton);
+        QCOMPARE(record(), (QStringList{QStringLiteral("SCHOTT"), QStringLiteral("N-BK7HT"), QStringLiteral("1.517"),
+                                        QStringLiteral("64.2")}));
+    }
+
+    void enterOnAnExactNameKeepsATypedNumber()
+    {
+        openSelection();
+        TGlassFrm* screen = choose(2);
+        screen->EdND->setText(QStringLiteral("1.600"));  // typed earlier
+        screen->EdKiji->setText(QStringLiteral("BSC7"));
+        pressEnter(screen->EdKiji);
+        QCOMPARE(screen->EdND->text(), QStringLiteral("1.600"));
+        QCOMPARE(screen->EdVD->text(), QStringLiteral("64.2"));
+        QCOMPARE(screen->focusWidget(), screen->EdND);
+        // A name of another maker, or none at all, changes nothing.
+        screen->EdVD->setText(QStringLiteral("  "));
+        screen->EdKiji->setText(QStringLiteral("N-BK7"));
+        pressEnter(screen->EdKiji);
+        QCOMPARE(screen->EdVD->text(), QStringLiteral("  "));
+        QVERIFY(!Corning_Frm->EdKiji->completer());
     }
 
     void closingWithoutAGlassStillRepaints()

@@ -1,0 +1,46 @@
+# Turns the glass catalogue (CSV: maker,name,nd,vd,glass_code,status) into a C++ table.
+# Usage: cmake -DINPUT=glass-catalogue.csv -DOUTPUT=table.cpp -P embed_catalogue.cmake
+file(STRINGS "${INPUT}" lines ENCODING UTF-8)
+list(POP_FRONT lines header)
+if(NOT header STREQUAL "maker,name,nd,vd,glass_code,status")
+  message(FATAL_ERROR "${INPUT}: unexpected header '${header}'")
+endif()
+set(body "")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(line MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "${INPUT}: quotes or backslashes are not expected: ${line}")
+  endif()
+  if(NOT line MATCHES "^([^,]*),([^,]*),([^,]*),([^,]*),([^,]*),([^,]*)$")
+    message(FATAL_ERROR "${INPUT}: expected 6 fields: ${line}")
+  endif()
+  set(maker "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  set(nd "${CMAKE_MATCH_3}")
+  set(vd "${CMAKE_MATCH_4}")
+  set(code "${CMAKE_MATCH_5}")
+  set(status "${CMAKE_MATCH_6}")
+  if(NOT nd MATCHES "^[0-9]+(\\.[0-9]+)?$" OR NOT vd MATCHES "^[0-9]+(\\.[0-9]+)?$")
+    message(FATAL_ERROR "${INPUT}: nd and vd must be numbers: ${line}")
+  endif()
+  string(APPEND body "    {\"${maker}\", \"${name}\", ${nd}, ${vd}, \"${code}\", \"${status}\"},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from glass-catalogue.csv at build time; do not edit.
+#include \"glass/catalogue.h\"
+
+namespace {
+const GlassEntry entries[] = {
+${body}};
+} // namespace
+
+std::span<const GlassEntry> GlassCatalogue()
+{
+    return entries;
+}
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
