@@ -33,7 +33,7 @@ file(WRITE "${OUTPUT}.tmp" "// Generated from glass-catalogue.csv at build time;
 #include \"glass/catalogue.h\"
 
 namespace {
-const GlassEntry entries[] = {
+constexpr GlassEntry entries[] = {
 ${body}};
 } // namespace
 
