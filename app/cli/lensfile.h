@@ -1,0 +1,47 @@
+// Lens files of siravox-analyse: a lens as JSON in, results as JSON out.
+#pragma once
+
+#include "app/cli/lensjob.h"
+#include "drawing/sheet.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <stdexcept>
+#include <string>
+
+// A lens file or option that cannot be used; the message is one line (UTF-8).
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most a lens file may hold; a lens takes a few hundred bytes.
+inline constexpr qsizetype MaxLensFileSize = 4 * 1024 * 1024;
+
+// The lens file's object; throws InputError for what is no JSON object.
+QJsonObject ReadLensObject(const QByteArray& text);
+// The lens to analyse; throws InputError for a missing or malformed value.
+LensJob ReadLensJob(const QJsonObject& lens);
+
+// The results, doubles to 17 significant digits (null where not a number).
+std::string ReportJson(const LensReport& report);
+// The recorded profiles as CSV (side,n,Y,Z); the file appears whole or not at all.
+void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagProfile* right);
+// The sheet of the analysed lens, with what the lens file adds for it (other specification
+// values, customer, glass); missing values as the screens start with them.
+SheetInput LensSheet(const QJsonObject& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+                     const SagProfile& right, double magnification);
+// Catalogue glasses whose name begins with or contains the text, as JSON.
+std::string GlassListJson(const std::string& text);
+
+// Reads and analyses a lens file: the report, or the one-line reason it cannot be.
+struct AnalyseOutcome {
+    bool ok = false;
+    std::string report;
+    std::string error;
+    QJsonObject lens;
+    LensJob job;
+    LensReport result;
+};
+AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProfile& right);
