@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary DESTDIR and checks what lands there.
+set -euo pipefail
+build=$1
+validate=$2
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
+status=0
+for f in usr/bin/siravox usr/bin/siravox-analyse usr/share/applications/siravox.desktop \
+         usr/share/icons/hicolor/scalable/apps/siravox.svg; do
+  if [ ! -e "$dest/$f" ]; then echo "missing: $f"; status=1; fi
+done
+[ -x "$dest/usr/bin/siravox" ] || { echo "siravox is not executable"; status=1; }
+"$validate" "$dest/usr/share/applications/siravox.desktop" || status=1
+grep -q '^Name\[ja\]=シラヴォクス$' "$dest/usr/share/applications/siravox.desktop" || { echo "no Japanese name"; status=1; }
+"$dest/usr/bin/siravox-analyse" --glass N-BK7HTi | grep -q '"name": "N-BK7HTi"' || { echo "installed siravox-analyse does not run"; status=1; }
+[ "$status" -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+exit "$status"
