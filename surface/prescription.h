@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -36,3 +37,10 @@ double RimSag(const SurfacePrescription& p, double h);
 
 // The rim sag of a lens of the given size (mm): the untruncated value is returned, EdgeSag is set.
 double ComputeEdgeSag(SurfacePrescription& p, double lensSize);
+
+// Whether a surface with this rim sag may be analysed: zero or more, and finite (an
+// exponent that overflows a coefficient gives an infinite sag, which no lens has).
+inline bool RimSagAcceptable(double z)
+{
+    return z >= 0 && std::isfinite(z);
+}

@@ -32,7 +32,15 @@ QByteArray readInput(const std::string& input)
         if (!file.open(QIODevice::ReadOnly))
             throw InputError(input + " を開けません");
     }
-    return file.read(MaxLensFileSize + 1);
+    // A pipe gives what it has at each read: read on until the end or past the limit.
+    QByteArray text;
+    while (text.size() <= MaxLensFileSize) {
+        const QByteArray chunk = file.read(MaxLensFileSize + 1 - text.size());
+        if (chunk.isEmpty())
+            break;
+        text += chunk;
+    }
+    return text;
 }
 
 int fail(const std::string& message)

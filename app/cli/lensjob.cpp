@@ -33,7 +33,7 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     SideReport report;
     report.rimSag = ComputeEdgeSag(p, job.lensSize);
     report.edgeSag = p.EdgeSag;
-    if (!(report.rimSag >= 0))
+    if (!RimSagAcceptable(report.rimSag))
         throw LensJobError(std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい");
 
     AnalysisInput input;

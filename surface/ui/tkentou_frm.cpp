@@ -32,7 +32,7 @@ QGroupBox* bandPanel(const QString& name, const QString& heading, const QString&
         auto* count = namedLabel(QStringLiteral("Lb_%1%2").arg(side).arg(k + 1), QStringLiteral("2200"));
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         count->setMinimumWidth(56);
-        counts[static_cast<size_t>(k + 1)] = count;
+        counts[static_cast<size_t>(k) + 1] = count;
         g->addWidget(new QLabel(QStringLiteral("%1～%2ｍｍ").arg(k).arg(k + 1)), row, col);
         g->addWidget(count, row, col + 1);
         g->addWidget(new QLabel(QStringLiteral("回")), row, col + 2);

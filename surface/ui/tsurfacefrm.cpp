@@ -304,7 +304,7 @@ void TSurfaceFrm::Finish()
     MainFrm->analysis.AnalysisSide = static_cast<int32_t>(side);
     PublishPrescription(side, prescription);
     const double z = ComputeEdgeSag(MainFrm->lensSpec.LensSize);
-    if (!(z >= 0)) {
+    if (!RimSagAcceptable(z)) {
         ShowError(QStringLiteral("　     Sag量は０以上になるようにして下さい"));
         return;
     }

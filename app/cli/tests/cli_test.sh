@@ -68,5 +68,12 @@ check "unknown glass keeps the placeholders" 0 '"moves"' bash -c "echo '$unknown
 if [ "$(grep -c '>&quot;  &quot;<' "$work/unknown.svg")" -eq 2 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: placeholders for an unknown glass"; fi
 
+# What only the command itself meets: files, folders and sizes.
+check "a folder as the lens file" 2 '^siravox-analyse: .* はフォルダーです$' "$cli" "$work"
+check "an unwritable profile" 2 '^siravox-analyse: .*/none/p.csv に書き込めません$' "$cli" --profile "$work/none/p.csv" "$dir/sphere.json"
+[ ! -e "$work/none" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: profile left behind"; }
+check "100 MB on standard input" 2 '^siravox-analyse: 入力が大きすぎます' bash -c "head -c 104857600 /dev/zero | tr '\\0' ' ' | \"$cli\" -"
+if [ "$(wc -l <"$work/err")" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: more than one line"; fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,63 @@
+// Bad lens files: every one gives a result or one clear line, never a crash or a hang.
+#include "app/cli/lensfile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string lens(const std::string& size, const std::string& left, const std::string& extra = "")
+{
+    return "{\"LensSize\":" + size + ",\"LensForm\":0,\"Thickness\":5,\"Left\":{" + left +
+           "},\"Right\":{\"Radius\":50,\"K\":0}" + extra + "}";
+}
+
+TEST(LensFile, BadInputTable)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        const char* error;  // nullptr: a report
+    } rows[] = {
+        {"malformed JSON", "{\"LensSize\": 20,", "JSON として読めません"},
+        {"a lens as an array", "[20, 0, 5]", "JSON のオブジェクトではありません"},
+        {"spaces around a number", lens("\" 20 \"", "\"Radius\":50,\"K\":0"), nullptr},
+        {"a space inside a number", lens("\"2 0\"", "\"Radius\":50,\"K\":0"), "LensSize は数値ではありません"},
+        {"a comma", lens("20", "\"Radius\":\"1,5\",\"K\":0"), "Left.Radius は数値ではありません"},
+        {"NaN", lens("20", "\"Radius\":\"NaN\",\"K\":0"), "Left.Radius は数値ではありません"},
+        {"Infinity", lens("\"Infinity\"", "\"Radius\":50,\"K\":0"), "LensSize は数値ではありません"},
+        {"1e400", lens("1e400", "\"Radius\":50,\"K\":0"), "JSON として読めません"},
+        {"1e400 as text", lens("\"1e400\"", "\"Radius\":50,\"K\":0"), "LensSize は数値ではありません"},
+        {"minus zero size", lens("-0", "\"Radius\":50,\"K\":0"), "　レンズの大きさは１０から１００の間です"},
+        {"minus zero radius", lens("20", "\"Radius\":-0,\"K\":0"), "左側: 　     Sag量は０以上になるようにして下さい"},
+        {"a 21st coefficient", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]"),
+         "Left.A は 20 個までです"},
+        {"an exponent of 400", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,1],\"E\":[0,0,0,400]"), nullptr},
+        {"an exponent of -400", lens("20", "\"Radius\":50,\"K\":0,\"A\":[1],\"E\":[-400]"),
+         "左側: 　     Sag量は０以上になるようにして下さい"},
+        {"a radius of 0", lens("20", "\"Radius\":0,\"K\":0"), "左側: 　     Sag量は０以上になるようにして下さい"},
+        {"a K that leaves no sag", lens("20", "\"Radius\":50,\"K\":30"), "左側: 　     Sag量は０以上になるようにして下さい"},
+        {"a lens size of 1e6", lens("1e6", "\"Radius\":50,\"K\":0"), "　レンズの大きさは１０から１００の間です"},
+        {"a form out of range", "{\"LensSize\":20,\"LensForm\":7,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}",
+         "LensForm は 0 から 3 の整数です"},
+        {"100 MB", std::string(100 * 1024 * 1024, ' '), "入力が大きすぎます（4 MiB まで）"},
+        {"nothing", "", "JSON として読めません"},
+    };
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray input = QByteArray::fromStdString(row.input);
+        const AnalyseOutcome out = AnalyseLensFile(input, *left, *right);
+        if (!row.error) {
+            EXPECT_TRUE(out.ok) << out.error;
+            continue;
+        }
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error.rfind(row.error, 0), 0u) << out.error;
+        EXPECT_EQ(out.error.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
