@@ -1,7 +1,9 @@
 // Helpers for the screen tests: a fresh screen set on scripted dialogs, typing and lookup.
 #pragma once
 
+#include "lens/ui/tmainfrm.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/entryfield.h"
 #include "app/ScreenSet.h"
 
 #include <QAbstractButton>
@@ -96,6 +98,17 @@ public:
 private:
     std::unique_ptr<ScreenSet> m_set;
 };
+
+// The six always-examined fields of the main screen filled with a lens that passes the check.
+inline void fillPassingLens()
+{
+    const std::pair<SpecField, const char*> texts[] = {
+        {SpecField::LensSize, "20"}, {SpecField::Yukoukei, "18"}, {SpecField::LensSeido, "0.05"},
+        {SpecField::Thickness, "5"}, {SpecField::ThicknessSeido, "0.05"}, {SpecField::Koujiku, "150"},
+    };
+    for (const auto& [field, text] : texts)
+        MainFrm->specField(field)->setText(QString::fromLatin1(text));
+}
 
 template <class T>
 T* child(QWidget* screen, const char* name)

@@ -14,20 +14,11 @@
 
 namespace {
 
-void passingLens()
-{
-    const std::pair<SpecField, const char*> texts[] = {
-        {SpecField::LensSize, "20"}, {SpecField::Yukoukei, "18"}, {SpecField::LensSeido, "0.05"},
-        {SpecField::Thickness, "5"}, {SpecField::ThicknessSeido, "0.05"}, {SpecField::Koujiku, "150"},
-    };
-    for (const auto& [field, text] : texts)
-        MainFrm->specField(field)->setText(QString::fromLatin1(text));
-}
 
 // The left surface screen open on a passing lens, with a sphere of R 50 typed in.
 void leftSphere()
 {
-    passingLens();
+    fillPassingLens();
     QVERIFY(MainFrm->CheckSpec());
     MainFrm->lensSpec.LensForm = 0;
     Left_Frm->show();
@@ -49,7 +40,7 @@ void finishLeft(EntryField* field, const char* text)
 
 void drawingAt(const char* magnification)
 {
-    passingLens();
+    fillPassingLens();
     QTest::mouseClick(MainFrm->Button1, Qt::LeftButton);
     Zumen_Frm->Ed_Bairitu->setText(QString::fromLatin1(magnification));
     QTest::mouseClick(Zumen_Frm->Button1, Qt::LeftButton);
@@ -81,18 +72,18 @@ private slots:
             QString errorScreen;  // the error screen's message, empty when it stays hidden
             std::function<bool()> after;
         } rows[] = {
-            {"lens size 1e6", [] { passingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("1e6")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"lens size 1e6", [] { fillPassingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("1e6")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              {}, SizeMessage, [] { return !Zumen_Frm->isVisible(); }},
-            {"lens size -0", [] { passingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("-0")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"lens size -0", [] { fillPassingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("-0")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              // the last of three failures
              {}, QStringLiteral("　有効径はレンズサイズより２ミリ以上小さくして下さい"), [] { return !Zumen_Frm->isVisible(); }},
-            {"lens size NaN", [] { passingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("NaN")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"lens size NaN", [] { fillPassingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("NaN")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              notANumber("NaN"), {}, [] { return !Zumen_Frm->isVisible(); }},
-            {"lens size Infinity", [] { passingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("Infinity")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"lens size Infinity", [] { fillPassingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("Infinity")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              notANumber("Infinity"), {}, [] { return !Zumen_Frm->isVisible(); }},
-            {"lens size 1e400", [] { passingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("1e400")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"lens size 1e400", [] { fillPassingLens(); MainFrm->Ed_LensSize->setText(QStringLiteral("1e400")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              notANumber("1e400"), {}, [] { return !Zumen_Frm->isVisible(); }},
-            {"PV beyond 32 bits", [] { passingLens(); MainFrm->Ed_LeftPV->setText(QStringLiteral("3e9")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
+            {"PV beyond 32 bits", [] { fillPassingLens(); MainFrm->Ed_LeftPV->setText(QStringLiteral("3e9")); QTest::mouseClick(MainFrm->Button1, Qt::LeftButton); },
              QStringLiteral("「3e9」は扱える範囲を超える数値です。"), {}, [] { return !Zumen_Frm->isVisible(); }},
             {"radius 0", [] { finishLeft(Left_Frm->Ed_LeftRadius, "0"); }, {}, SagMessage, [] { return Left_Frm->isVisible(); }},
             {"radius -0", [] { finishLeft(Left_Frm->Ed_LeftRadius, "-0"); }, {}, SagMessage, [] { return Left_Frm->isVisible(); }},

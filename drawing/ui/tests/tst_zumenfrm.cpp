@@ -18,12 +18,8 @@ namespace {
 // A 両凸 lens of two R 50 spheres, 20 mm across, thickness as given, both sides finished.
 void finishSphericalLens(const char* thickness)
 {
-    const std::pair<SpecField, const char*> texts[] = {
-        {SpecField::LensSize, "20"}, {SpecField::Yukoukei, "18"}, {SpecField::LensSeido, "0.05"},
-        {SpecField::Thickness, thickness}, {SpecField::ThicknessSeido, "0.05"}, {SpecField::Koujiku, "150"},
-    };
-    for (const auto& [field, text] : texts)
-        MainFrm->specField(field)->setText(QString::fromLatin1(text));
+    fillPassingLens();
+    MainFrm->Ed_Thickness->setText(QString::fromLatin1(thickness));
     QVERIFY(MainFrm->CheckSpec());
     MainFrm->lensSpec.LensForm = 0;
     for (TSurfaceFrm* screen : {static_cast<TSurfaceFrm*>(Left_Frm), static_cast<TSurfaceFrm*>(Right_Frm)}) {

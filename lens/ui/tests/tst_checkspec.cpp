@@ -12,15 +12,6 @@
 namespace {
 const QColor Red(255, 0, 0);
 
-void fillPassingLens()
-{
-    const std::pair<SpecField, const char*> texts[] = {
-        {SpecField::LensSize, "20"}, {SpecField::Yukoukei, "18"}, {SpecField::LensSeido, "0.05"},
-        {SpecField::Thickness, "5"}, {SpecField::ThicknessSeido, "0.05"}, {SpecField::Koujiku, "150"},
-    };
-    for (const auto& [field, text] : texts)
-        MainFrm->specField(field)->setText(QString::fromLatin1(text));
-}
 
 QList<SpecField> redFields()
 {

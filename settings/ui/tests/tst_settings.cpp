@@ -29,16 +29,6 @@ QByteArray storeBytes()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A passing lens on the main screen, without saving it.
-void fillPassingLens()
-{
-    const std::pair<SpecField, const char*> texts[] = {
-        {SpecField::LensSize, "20"}, {SpecField::Yukoukei, "18"}, {SpecField::LensSeido, "0.05"},
-        {SpecField::Thickness, "5"}, {SpecField::ThicknessSeido, "0.05"}, {SpecField::Koujiku, "150"},
-    };
-    for (const auto& [field, text] : texts)
-        MainFrm->specField(field)->setText(QString::fromLatin1(text));
-}
 
 // Makes every file write of this process fail past a few bytes, as a full disk would.
 class FullDisk {
