@@ -145,6 +145,10 @@ private slots:
         const int x = static_cast<int>(490 + 3 * left.Z(n));
         QCOMPARE(sheet.pixelColor(x, static_cast<int>(185 - 3 * left.Y(n))), QColor(255, 0, 0));
         QCOMPARE(sheet.pixelColor(x, static_cast<int>(185 + 3 * left.Y(n))), QColor(255, 0, 0));
+        // The upper edge line, red, from the left rim toward the right one.
+        const int rimX = static_cast<int>(490 + 3 * left.Z(left.Count));
+        const int rimY = static_cast<int>(185 - 3 * left.Y(left.Count));
+        QCOMPARE(sheet.pixelColor(rimX + 4, rimY), QColor(255, 0, 0));
         // No note for a 3 mm edge: the note area stays white.
         QVERIFY(!hasInk(sheet, QRect(255, 190, 120, 100)));
         QVERIFY(isWhite(sheet, 300, 280));
