@@ -10,5 +10,6 @@ tidy=$(command -v clang-tidy || command -v clang-tidy-14)
 status=0
 printf '%s\n' "${files[@]}" | xargs -P 2 -n 4 "$tidy" -p build --quiet 2>/dev/null >build/tidy.log || status=1
 grep -E 'warning:|error:' build/tidy.log | sort -u || true
-if [ "$status" -eq 0 ]; then echo "clang-tidy: ${#files[@]} files, 1 passed, 0 failed"; else echo "clang-tidy: 0 passed, 1 failed"; fi
+echo "clang-tidy read ${#files[@]} files"
+if [ "$status" -eq 0 ]; then echo "clang-tidy: 1 passed, 0 failed"; else echo "clang-tidy: 0 passed, 1 failed"; fi
 exit "$status"
