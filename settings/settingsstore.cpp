@@ -111,11 +111,6 @@ void SaveAll()
     checkStore(*store);
 }
 
-QString StoreLocation()
-{
-    return openStore()->fileName();
-}
-
 void ResetStoreReport()
 {
     storeProblemReported = false;

@@ -1,15 +1,11 @@
 // The settings store: every stored input of the main, surface and drawing screens, moved as one block.
 #pragma once
 
-#include <QString>
-
 // Puts every stored value into its field and radio group. A value never stored
 // leaves its field as it is; the magnification is set to "3" whatever was stored.
 void LoadAll();
 // Stores every field's current value.
 void SaveAll();
 
-// Where the store lives: the registry key on Windows, the INI file elsewhere.
-QString StoreLocation();
 // A store that cannot be read or written is told once per run; a new screen set starts a run.
 void ResetStoreReport();

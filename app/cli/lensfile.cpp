@@ -107,23 +107,15 @@ LensJob ReadLensJob(const QJsonObject& lens)
 
 namespace {
 
-// A text of the lens file as a field would hold it: strings as they stand, numbers in the general form.
-std::string fieldText(const QJsonValue& value, const std::string& path)
+// A text of the lens file as a field would hold it: strings as they stand, numbers in the
+// general form; anything else is refused as "<path> <what>".
+std::string textOf(const QJsonValue& value, const std::string& path, const char* what)
 {
     if (value.isString())
         return value.toString().toStdString();
     if (value.isDouble())
         return FloatToStr(value.toDouble());
-    throw InputError(path + " は数値ではありません");
-}
-
-std::string plainText(const QJsonValue& value, const std::string& path)
-{
-    if (value.isString())
-        return value.toString().toStdString();
-    if (value.isDouble())
-        return FloatToStr(value.toDouble());
-    throw InputError(path + " は文字列ではありません");
+    throw InputError(path + " " + what);
 }
 
 // The optional texts of one object of the lens file, defaults where missing.
@@ -138,7 +130,7 @@ std::array<std::string, N> texts(const QJsonObject& lens, const char* key, const
     const QJsonObject object = value.toObject();
     for (size_t i = 0; i < N; ++i) {
         const QJsonValue v = object.value(QLatin1String(names[i]));
-        out[i] = v.isUndefined() ? defaults[i] : plainText(v, std::string(key) + "." + names[i]);
+        out[i] = v.isUndefined() ? defaults[i] : textOf(v, std::string(key) + "." + names[i], "は文字列ではありません");
     }
     return out;
 }
@@ -153,7 +145,7 @@ SheetInput LensSheet(const QJsonObject& lens, const LensJob& job, const LensRepo
     for (int i = 0; i < SpecFieldCount; ++i) {
         const QJsonValue v = lens.value(QLatin1String(SpecFieldNames[static_cast<size_t>(i)]));
         fields.text[static_cast<size_t>(i)] =
-            v.isUndefined() ? SpecLayoutTexts[static_cast<size_t>(i)] : fieldText(v, SpecFieldNames[static_cast<size_t>(i)]);
+            v.isUndefined() ? SpecLayoutTexts[static_cast<size_t>(i)] : textOf(v, SpecFieldNames[static_cast<size_t>(i)], "は数値ではありません");
     }
     SheetInput in;
     in.magnification = magnification;

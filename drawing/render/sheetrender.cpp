@@ -40,6 +40,19 @@ QFont sheetFont(int points)
     return font;
 }
 
+// Where a text stands: its white cell and its baseline. The cell is one character height
+// tall, as the sheet's face has it, so that a row's text leaves the next grid line standing.
+struct TextCell {
+    QRect cell;
+    QPoint baseline;
+};
+
+TextCell textCell(const QFont& font, const QFontMetrics& metrics, const QString& text, int x, int y)
+{
+    const int height = std::min(metrics.height(), font.pixelSize());
+    return {QRect(x, y, metrics.horizontalAdvance(text), height), QPoint(x, y + height - metrics.descent())};
+}
+
 } // namespace
 
 QString SheetFontFamily()
@@ -93,14 +106,11 @@ void ReplaySheet(const DisplayList& ops, QPainter& p)
             if (op.text.empty())
                 break;
             const QString text = QString::fromStdString(op.text);
-            // The cell is one character height tall, as the sheet's face has it, so that
-            // a row's text leaves the next grid line standing.
-            const QFontMetrics metrics(font, p.device());
-            const int height = std::min(metrics.height(), font.pixelSize());
-            p.fillRect(QRect(op.x1, op.y1, metrics.horizontalAdvance(text), height), brush);
+            const TextCell at = textCell(font, QFontMetrics(font, p.device()), text, op.x1, op.y1);
+            p.fillRect(at.cell, brush);
             const QPen linePen = p.pen();
             p.setPen(Qt::black);
-            p.drawText(QPoint(op.x1, op.y1 + height - metrics.descent()), text);
+            p.drawText(at.baseline, text);
             p.setPen(linePen);
             break;
         }
@@ -181,13 +191,13 @@ QByteArray SheetSvg(const DisplayList& ops)
                 break;
             const QString text = QString::fromStdString(op.text);
             const QFont font = sheetFont(points);
-            const QFontMetrics metrics(font);
-            const int height = std::min(metrics.height(), font.pixelSize());
+            const TextCell at = textCell(font, QFontMetrics(font), text, op.x1, op.y1);
             out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
-                       .arg(op.x1).arg(op.y1).arg(metrics.horizontalAdvance(text)).arg(height).arg(svgColour(brush));
+                       .arg(at.cell.x()).arg(at.cell.y()).arg(at.cell.width()).arg(at.cell.height())
+                       .arg(svgColour(brush));
             out += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" fill=\"#000000\" "
                                   "xml:space=\"preserve\">%5</text>\n")
-                       .arg(op.x1).arg(op.y1 + height - metrics.descent()).arg(family).arg(font.pixelSize())
+                       .arg(at.baseline.x()).arg(at.baseline.y()).arg(family).arg(font.pixelSize())
                        .arg(text.toHtmlEscaped());
             break;
         }

@@ -28,7 +28,6 @@ TZumen_Frm* Zumen_Frm = nullptr;
 
 namespace {
 
-const QColor Aqua(0, 255, 255);
 
 // The sheet surface: paints the kept picture.
 class SheetBox : public QWidget {
@@ -105,13 +104,13 @@ void TZumen_Frm::buildLayout()
     bar->move(60, 625);
     bar->raise();
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidget(content);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(m_scroll);
+    v->addWidget(scroll);
 }
 
 void TZumen_Frm::FormShow()
@@ -166,7 +165,7 @@ void TZumen_Frm::Mitsumori_BtnClick()
     // "ケーカー" as the title has always read.
     if (!appDialogs().ask(QStringLiteral("生地のメーカーを選択して下さい　　"), QStringLiteral("生地のケーカー")))
         return;
-    Mitsumori_Frm->RG_Kiji->setBackgroundColor(QColor(0, 255, 0));
+    Mitsumori_Frm->RG_Kiji->setBackgroundColor(Lime);
     Mitsumori_Frm->RG_Kiji->setItemIndex(-1);
 }
 

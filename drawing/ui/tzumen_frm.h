@@ -11,7 +11,6 @@
 class EntryField;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 
 class TZumen_Frm : public Screen {
     Q_OBJECT
@@ -55,7 +54,6 @@ private:
     void buildLayout();
     void offerSave(const QPoint& at);
 
-    QScrollArea* m_scroll = nullptr;
     QImage m_sheet;
     DisplayList m_ops;  // of the sheet on view
 };

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QColor Aqua(0, 255, 255);
-const QColor Red(255, 0, 0);
 const QString TwoSpaces = QStringLiteral("  ");
 
 QString utf8(const char* text)
@@ -193,7 +191,7 @@ void TGlassFrm::VDKeyPress(char& key)
     filtered(EdVD, key);
     if (key != 13)
         return;
-    setLabelBackground(Label7, Red);
+    setLabelBackground(Label7, MarkRed);
     focusTo(EdKiji);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/entryfield.h"
 #include "platform/ui/terrorfrm.h"
+#include "platform/ui/widgets.h"
 
 bool TMainFrm::CheckSpec()
 {
@@ -31,7 +32,7 @@ bool TMainFrm::checkRanges()
     const auto failures = CheckRanges(lensSpec);
     for (const RangeRule* rule : failures) {
         // Red stays on the field for good, even once the value is corrected.
-        specField(rule->field)->setTextColor(QColor(255, 0, 0));
+        specField(rule->field)->setTextColor(MarkRed);
         ShowError(QString::fromUtf8(rule->message));
     }
     return failures.empty();

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/widgets.h"
 #include "drawing/ui/tzumen_frm.h"
 #include "settings/settingsstore.h"
 #include "surface/ui/tkentou_frm.h"
@@ -16,7 +17,6 @@
 TMainFrm* MainFrm = nullptr;
 
 namespace {
-const QColor Aqua(0, 255, 255);
 const QString TwoSpaces = QStringLiteral("  ");
 } // namespace
 

@@ -25,7 +25,7 @@ QPushButton* namedButton(const QString& name, const QString& caption, int look)
     button->setMinimumHeight(30);
     if (look & RedText) {
         QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+        p.setColor(QPalette::ButtonText, MarkRed);
         button->setPalette(p);
     }
     if (look & BoldText) {

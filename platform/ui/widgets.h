@@ -1,10 +1,17 @@
 // Small widget and text helpers shared by the screens.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QLabel;
 class QPushButton;
+
+// The marks the screens put on fields: aqua on a focused field, red on a value out of
+// range or on a hint, lime on a choice that is awaited.
+inline const QColor Aqua(0, 255, 255);
+inline const QColor MarkRed(255, 0, 0);
+inline const QColor Lime(0, 255, 0);
 
 // A double in the general number format, as every label shows it.
 QString generalText(double value);
