@@ -1,7 +1,7 @@
 // Helpers for the screen tests: a fresh screen set on scripted dialogs, typing and lookup.
 #pragma once
 
-#include "lens/ui/tmainfrm.h"
+#include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
 #include "app/ScreenSet.h"

@@ -1,12 +1,12 @@
 // Bad input typed or pasted into the screens: each row an input and what the user gets.
-#include "drawing/ui/tzumen_frm.h"
-#include "glass/ui/tschott_frm.h"
-#include "lens/ui/tmainfrm.h"
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/glass/tschott_frm.h"
+#include "screens/lens/tmainfrm.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "screentest.h"
-#include "surface/ui/tleft_frm.h"
+#include "screens/surface/tleft_frm.h"
 
 #include <QPushButton>
 

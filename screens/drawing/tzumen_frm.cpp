@@ -1,0 +1,203 @@
+// The drawing screen.
+#include "screens/drawing/tzumen_frm.h"
+
+#include "drawing/render/sheetrender.h"
+#include "screens/glass/tmitsumori_frm.h"
+#include "screens/lens/tmainfrm.h"
+#include "platform/Dialogs.h"
+#include "platform/numbers.h"
+#include "platform/ui/entryfield.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/widgets.h"
+#include "screens/settings/settingsstore.h"
+#include "screens/surface/tleft_frm.h"
+#include "screens/surface/tright_frm.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TZumen_Frm* Zumen_Frm = nullptr;
+
+namespace {
+
+
+// The sheet surface: paints the kept picture.
+class SheetBox : public QWidget {
+public:
+    explicit SheetBox(const QImage& sheet) : m_sheet(sheet)
+    {
+        setObjectName(QStringLiteral("PaintBox1"));
+        setFixedSize(1000, 1000);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, m_sheet);
+    }
+
+private:
+    const QImage& m_sheet;
+};
+
+} // namespace
+
+TZumen_Frm::TZumen_Frm()
+    : Screen(QStringLiteral("Zumen_Frm"), QStringLiteral("図面"))
+{
+    buildLayout();
+    Ed_Bairitu->onKeyPress = [this](char& key) { Ed_BairituKeyPress(key); };
+    Ed_Bairitu->onFocusGained = [this] { Ed_BairituEnter(); };
+    onClicked(Button1, this, [this] { Button1Click(); });
+    onClicked(Button2, this, [this] { Button2Click(); });
+    onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
+    connect(PaintBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
+}
+
+void TZumen_Frm::buildLayout()
+{
+    resize(1020, 710);
+    m_sheet = QImage(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    m_sheet.fill(Qt::transparent);
+
+    auto* content = new QWidget;
+    content->setFixedSize(1010, 1010);
+    PaintBox1 = new SheetBox(m_sheet);
+    PaintBox1->setParent(content);
+    PaintBox1->move(5, 5);
+
+    // The fields stand along the bottom edge, below the sheet's frame.
+    auto* bar = new QWidget(content);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    QFont bold = font();
+    bold.setBold(true);
+    Label1 = namedLabel(QStringLiteral("Label1"), QStringLiteral("倍率＝"));
+    Label1->setFont(bold);
+    Ed_Bairitu = new EntryField(QStringLiteral("Ed_Bairitu"), QStringLiteral("2.5"));
+    Ed_Bairitu->setFont(bold);
+    Ed_Bairitu->setFixedWidth(80);
+    Button3 = namedButton(QStringLiteral("Button3"), QStringLiteral("保存"));
+    Button3->setEnabled(false);
+    Mitsumori_Btn = namedButton(QStringLiteral("Mitsumori_Btn"), QStringLiteral("見積書作成"));
+    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("図面表示"));
+    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("閉じる"));
+    h->addWidget(Label1);
+    h->addWidget(Ed_Bairitu);
+    h->addSpacing(40);
+    for (QPushButton* b : {Button3, Mitsumori_Btn, Button1, Button2}) {
+        b->setMinimumWidth(110);
+        h->addWidget(b);
+    }
+    bar->adjustSize();
+    bar->move(60, 625);
+    bar->raise();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(scroll);
+}
+
+void TZumen_Frm::FormShow()
+{
+    LoadAll();
+    Button1Click();
+}
+
+SheetInput TZumen_Frm::sheetInput() const
+{
+    SheetInput in;
+    in.magnification = Bairitu;
+    in.spec = MainFrm->lensSpec;
+    in.left = {Left_Frm->prescription, &MainFrm->LeftProfile};
+    in.right = {Right_Frm->prescription, &MainFrm->RightProfile};
+    in.edgeThickness = MainFrm->analysis.EdgeThickness;
+    in.leftFinalAngle = LeftFinalAngle;
+    in.rightFinalAngle = RightFinalAngle;
+    in.leftInflection = LeftInflection;
+    in.rightInflection = RightInflection;
+    const std::array<QString, 4> glass = Mitsumori_Frm->glassRecord();
+    for (size_t i = 0; i < glass.size(); ++i)
+        in.glass[i] = glass[i].toStdString();
+    in.customer = {MainFrm->Ed_Syamei->text().toStdString(), MainFrm->Ed_Tantou->text().toStdString(),
+                   MainFrm->Ed_Tel->text().toStdString()};
+    in.maker = MakerDetails();
+    return in;
+}
+
+void TZumen_Frm::Button1Click()
+{
+    const QString text = Ed_Bairitu->text();
+    Bairitu = (text == QStringLiteral(" ") || text == QStringLiteral("0")) ? 3.0 : StrToFloat(text.toStdString());
+    m_ops = PaintSheet(sheetInput());
+    // Each painting starts from a clean picture, as the window looks once it is uncovered.
+    m_sheet.fill(Qt::transparent);
+    QPainter p(&m_sheet);
+    ReplaySheet(m_ops, p);
+    p.end();
+    PaintBox1->update();
+}
+
+void TZumen_Frm::Button2Click()
+{
+    SaveAll();
+    closeScreen();
+}
+
+void TZumen_Frm::Mitsumori_BtnClick()
+{
+    Mitsumori_Frm->showScreen();
+    // "ケーカー" as the title has always read.
+    if (!appDialogs().ask(QStringLiteral("生地のメーカーを選択して下さい　　"), QStringLiteral("生地のケーカー")))
+        return;
+    Mitsumori_Frm->RG_Kiji->setBackgroundColor(Lime);
+    Mitsumori_Frm->RG_Kiji->setItemIndex(-1);
+}
+
+void TZumen_Frm::Ed_BairituKeyPress(char& key)
+{
+    if (key == 13)
+        Button1Click();
+}
+
+void TZumen_Frm::Ed_BairituEnter()
+{
+    Ed_Bairitu->setBackgroundColor(Aqua);
+}
+
+bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
+{
+    return WriteSheet(m_ops, path, error);
+}
+
+void TZumen_Frm::offerSave(const QPoint& at)
+{
+    QMenu menu;
+    QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
+    save->setEnabled(!m_ops.empty());
+    if (menu.exec(PaintBox1->mapToGlobal(at)) != save)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
+        QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveSheet(path, &error))
+        appDialogs().reportError(error);
+}

@@ -1,0 +1,117 @@
+// The settings store through QSettings: the native store on Windows, an INI file elsewhere.
+#include "screens/settings/settingsstore.h"
+
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/lens/tmainfrm.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/radiogroup.h"
+#include "settings/storetable.h"
+#include "screens/surface/tleft_frm.h"
+#include "screens/surface/tright_frm.h"
+
+#include <QLineEdit>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+bool storeProblemReported = false;
+
+std::unique_ptr<QSettings> openStore()
+{
+#ifdef Q_OS_WIN
+    // The machine-wide key HKEY_LOCAL_MACHINE\Software\Velduna\Siravox.
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Velduna"),
+                                       QStringLiteral("Siravox"));
+#else
+    // Per user: a machine-wide file is not writable by an ordinary user here.
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velduna"),
+                                       QStringLiteral("Siravox"));
+#endif
+}
+
+// The calling screens go on whatever happens; the user hears of it once.
+void checkStore(const QSettings& store)
+{
+    if (store.status() == QSettings::NoError || storeProblemReported)
+        return;
+    storeProblemReported = true;
+    appDialogs().reportError(
+        QStringLiteral("設定ファイル「%1」を読み書きできません。入力値は次回の起動まで保存されません。")
+            .arg(store.fileName()));
+}
+
+QWidget* screenOf(StoreScreen screen)
+{
+    switch (screen) {
+    case StoreScreen::Main:
+        return MainFrm;
+    case StoreScreen::Left:
+        return Left_Frm;
+    case StoreScreen::Right:
+        return Right_Frm;
+    case StoreScreen::Zumen:
+        return Zumen_Frm;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* fieldOf(const StoreValue& value)
+{
+    T* field = screenOf(value.screen)->findChild<T*>(QString::fromStdString(value.field));
+    Q_ASSERT(field);
+    return field;
+}
+
+// A value written by this program is a string; anything else counts as never stored.
+std::optional<QString> storedText(const QSettings& store, const QString& name)
+{
+    const QVariant v = store.value(name);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+} // namespace
+
+void LoadAll()
+{
+    const std::unique_ptr<QSettings> store = openStore();
+    checkStore(*store);
+    for (const StoreValue& value : StoreValues()) {
+        const QString name = QString::fromStdString(value.name);
+        if (value.name == MagnificationValue) {
+            fieldOf<QLineEdit>(value)->setText(QStringLiteral("3"));
+            continue;
+        }
+        const std::optional<QString> text = storedText(*store, name);
+        if (value.kind == StoreKind::Text) {
+            if (text)
+                fieldOf<QLineEdit>(value)->setText(*text);
+            continue;
+        }
+        const std::optional<int> index = text ? StoredSelection(text->toStdString()) : std::nullopt;
+        fieldOf<RadioGroup>(value)->setItemIndex(index.value_or(-1));
+    }
+}
+
+void SaveAll()
+{
+    const std::unique_ptr<QSettings> store = openStore();
+    for (const StoreValue& value : StoreValues()) {
+        const QString name = QString::fromStdString(value.name);
+        if (value.kind == StoreKind::Text)
+            store->setValue(name, fieldOf<QLineEdit>(value)->text());
+        else
+            store->setValue(name, QString::number(fieldOf<RadioGroup>(value)->itemIndex()));
+    }
+    store->sync();
+    checkStore(*store);
+}
+
+void ResetStoreReport()
+{
+    storeProblemReported = false;
+}

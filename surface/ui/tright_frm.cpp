@@ -1,9 +1,0 @@
-// The right surface entry screen.
-#include "surface/ui/tright_frm.h"
-
-TRight_Frm* Right_Frm = nullptr;
-
-TRight_Frm::TRight_Frm()
-    : TSurfaceFrm(Side::Right, QStringLiteral("Right_Frm"), QStringLiteral("右側計算値入力画面"))
-{
-}
