@@ -1,37 +1,37 @@
-// siravox-analyse: analyses a lens given as JSON and prints the results as JSON.
-#include "app/cli/lensfile.h"
+// siravox-analyse: analyses a lens file and prints the results as JSON, or the lens as a lens file.
+#include "app/cli/report.h"
 #include "drawing/render/sheetrender.h"
 #include "platform/numbers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS.json | -)\n"
+    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS | -)\n"
+    "       siravox-analyse --to-json (LENS | -)\n"
     "       siravox-analyse --glass TEXT";
 
 // The lens file, or standard input for "-"; at most one byte past the size a lens file may have.
 QByteArray readInput(const std::string& input)
 {
-    QFile file;
-    if (input == "-") {
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            throw InputError("標準入力を読めません");
-    } else {
-        file.setFileName(QString::fromLocal8Bit(input.c_str()));
-        if (QFileInfo(file.fileName()).isDir())
-            throw InputError(input + " はフォルダーです");
-        if (!file.open(QIODevice::ReadOnly))
-            throw InputError(input + " を開けません");
+    if (input != "-") {
+        try {
+            return ReadLensFileBytes(QString::fromLocal8Bit(input.c_str()).toStdString());
+        } catch (const LensFileError& e) {
+            throw InputError(input + ": " + e.what());
+        }
     }
+    QFile file;
+    if (!file.open(stdin, QIODevice::ReadOnly))
+        throw InputError("標準入力を読めません");
     // A pipe gives what it has at each read: read on until the end or past the limit.
     QByteArray text;
     while (text.size() <= MaxLensFileSize) {
@@ -41,6 +41,18 @@ QByteArray readInput(const std::string& input)
         text += chunk;
     }
     return text;
+}
+
+// The drawing screen's rule: " " and "0" mean the default scale of 3.
+double magnificationOf(const std::string& text, const char* from)
+{
+    if (text == " " || text == "0")
+        return 3.0;
+    try {
+        return StrToFloat(text);
+    } catch (const ConversionError&) {
+        throw InputError(std::string(from) + ": 「" + text + "」は有効な数値ではありません");
+    }
 }
 
 int fail(const std::string& message)
@@ -56,7 +68,8 @@ int main(int argc, char** argv)
     std::string input;
     std::string profilePath;
     std::string sheetPath;
-    double magnification = 3.0;
+    std::optional<std::string> magnification;
+    bool toJson = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--profile" && i + 1 < argc)
@@ -66,13 +79,11 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--sheet" && i + 1 < argc)
             sheetPath = argv[++i];
-        else if (arg == "--magnification" && i + 1 < argc) {
-            try {
-                magnification = StrToFloat(argv[++i]);
-            } catch (const ConversionError&) {
-                return fail(std::string("--magnification: 「") + argv[i] + "」は有効な数値ではありません");
-            }
-        } else if (arg == "-h" || arg == "--help") {
+        else if (arg == "--magnification" && i + 1 < argc)
+            magnification = argv[++i];
+        else if (arg == "--to-json")
+            toJson = true;
+        else if (arg == "-h" || arg == "--help") {
             std::cout << Usage << '\n';
             return 0;
         } else if (input.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
@@ -85,6 +96,12 @@ int main(int argc, char** argv)
 
     try {
         const QByteArray text = readInput(input);
+        if (toJson) {
+            std::cout << WriteLensFile(ParseLensFile(text));
+            return 0;
+        }
+        if (magnification)
+            magnificationOf(*magnification, "--magnification");  // a bad option is told before any analysis
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
         const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile);
@@ -93,8 +110,10 @@ int main(int argc, char** argv)
         if (!profilePath.empty())
             WriteProfileCsv(profilePath, *leftProfile, outcome.result.right ? rightProfile.get() : nullptr);
         if (!sheetPath.empty()) {
+            const double scale = magnification ? magnificationOf(*magnification, "--magnification")
+                                               : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
             const SheetInput sheet =
-                LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, magnification);
+                LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
             // Fonts need a GUI application; no display is needed to draw into a file. Its
             // chatter would break the one line an error gets.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -109,6 +128,8 @@ int main(int argc, char** argv)
         std::cout << outcome.report;
         return 0;
     } catch (const InputError& e) {
+        return fail(e.what());
+    } catch (const LensFileError& e) {
         return fail(e.what());
     }
 }

@@ -37,7 +37,7 @@ check "missing field" 2 '^siravox-analyse: Thickness がありません$' bash -
 check "text that is no number" 2 'Left.K は数値ではありません' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":\"1,5\"},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "out of range" 2 '　レンズの大きさは１０から１００の間です' bash -c "echo '{\"LensSize\":9,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "negative rim sag" 2 'Sag量は０以上になるようにして下さい' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0,\"A\":[-20],\"E\":[2]},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
-check "missing file" 2 'を開けません' "$cli" "$work/none.json"
+check "missing file" 2 '/none.json: 開けません$' "$cli" "$work/none.json"
 check "no arguments" 2 '^siravox-analyse: usage' "$cli"
 
 sheetlens='{"LensSize":20,"LensForm":0,"Thickness":5,"Koujiku":"120","Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Customer":{"Syamei":"試験商事"},"Glass":{"Maker":"SCHOTT","Name":"N-BK7"}}'
@@ -69,11 +69,28 @@ if [ "$(grep -c '>&quot;  &quot;<' "$work/unknown.svg")" -eq 2 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: placeholders for an unknown glass"; fi
 
 # What only the command itself meets: files, folders and sizes.
-check "a folder as the lens file" 2 '^siravox-analyse: .* はフォルダーです$' "$cli" "$work"
+check "a folder as the lens file" 2 '^siravox-analyse: .*: フォルダーです$' "$cli" "$work"
 check "an unwritable profile" 2 '^siravox-analyse: .*/none/p.csv に書き込めません$' "$cli" --profile "$work/none/p.csv" "$dir/sphere.json"
 [ ! -e "$work/none" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: profile left behind"; }
 check "100 MB on standard input" 2 '^siravox-analyse: 入力が大きすぎます' bash -c "head -c 104857600 /dev/zero | tr '\\0' ' ' | \"$cli\" -"
 if [ "$(wc -l <"$work/err")" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: more than one line"; fi
+
+# Lens files: the example, the round trip through --to-json, misspelt members, the file's magnification.
+example="$dir/../../../examples/meniscus.siravox"
+check "the example lens file" 0 '"right": \{' "$cli" "$example"
+check "to-json of the example" 0 '^  "Format": "siravox-lens",$' "$cli" --to-json "$example"
+"$cli" --to-json "$example" >"$work/again.siravox"
+if cmp -s <("$cli" "$example") <("$cli" "$work/again.siravox") && cmp -s "$work/again.siravox" <("$cli" --to-json "$work/again.siravox"); then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: --to-json round trip"; fi
+check "to-json keeps numbers exact" 0 '"Thickness": 0.12345678901234568$' bash -c "echo '{\"Thickness\": 0.1234567890123456789}' | \"$cli\" --to-json -"
+check "a misspelt member" 2 '^siravox-analyse: 「Yukokei」は知らない項目です（Yukoukei？）$' bash -c "echo '{\"Yukokei\": 18}' | \"$cli\" -"
+check "a newer version" 2 '新しい版のレンズファイルです（版 2）$' bash -c "echo '{\"Version\": 2}' | \"$cli\" --to-json -"
+maglens='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":50},"Magnification":"abc"}'
+check "the file's magnification is used" 2 '^siravox-analyse: Magnification: 「abc」' bash -c "echo '$maglens' | \"$cli\" --sheet \"$work/m.png\" -"
+check "the option wins over the file" 0 '"moves"' bash -c "echo '$maglens' | \"$cli\" --sheet \"$work/m.png\" --magnification 4 -"
+check "magnification 0 is the default scale" 0 '"moves"' "$cli" --sheet "$work/zero.svg" --magnification 0 "$dir/sphere.json"
+"$cli" --sheet "$work/three.svg" --magnification 3 "$dir/sphere.json" >/dev/null
+if cmp -s "$work/zero.svg" "$work/three.svg"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: magnification 0"; fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,5 +1,5 @@
-// Lens files of siravox-analyse: reading, the JSON report, the profile, the sheet and the glass list.
-#include "app/cli/lensfile.h"
+// siravox-analyse: the lens to analyse, the JSON report, the profile, the sheet and the glass list.
+#include "app/cli/report.h"
 
 #include "drawing/sheet.h"
 #include "glass/catalogue.h"
@@ -7,8 +7,6 @@
 #include "lens/lensspec.h"
 #include "platform/numbers.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSaveFile>
 
 #include <charconv>
@@ -17,136 +15,56 @@
 
 namespace {
 
-
-
-double number(const QJsonValue& value, const QString& path)
+double number(const std::optional<FileText>& value, const std::string& path)
 {
-    if (value.isUndefined() || value.isNull())
-        throw InputError(path.toStdString() + " がありません");
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        try {
-            return StrToFloat(value.toString().toStdString());
-        } catch (const ConversionError&) {
-        }
+    if (!value)
+        throw InputError(path + " がありません");
+    if (value->number)
+        return *value->number;
+    try {
+        return StrToFloat(value->text);
+    } catch (const ConversionError&) {
+        throw InputError(path + " は数値ではありません");
     }
-    throw InputError(path.toStdString() + " は数値ではありません");
 }
 
-int32_t wholeNumber(const QJsonValue& value, const QString& path)
+SurfaceInput surface(const std::optional<LensFileSurface>& side, const std::string& name)
 {
-    if (value.isString()) {
-        try {
-            return StrToInt(value.toString().toStdString());
-        } catch (const ConversionError&) {
-            throw InputError(path.toStdString() + " は整数ではありません");
-        }
-    }
-    const double v = number(value, path);
-    if (!(v >= -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
-        throw InputError(path.toStdString() + " は整数ではありません");
-    return static_cast<int32_t>(v);
-}
-
-void terms(const QJsonObject& side, const char* key, const QString& path, std::array<double, 21>& out)
-{
-    const QJsonValue value = side.value(QLatin1String(key));
-    if (value.isUndefined())
-        return;
-    if (!value.isArray())
-        throw InputError((path + QLatin1Char('.') + QLatin1String(key)).toStdString() + " は配列ではありません");
-    const QJsonArray list = value.toArray();
-    if (list.size() > 20)
-        throw InputError((path + QLatin1Char('.') + QLatin1String(key)).toStdString() + " は 20 個までです");
-    for (qsizetype i = 0; i < list.size(); ++i)
-        out[static_cast<size_t>(i + 1)] =
-            number(list.at(i), QStringLiteral("%1.%2[%3]").arg(path, QLatin1String(key)).arg(i));
-}
-
-SurfaceInput surface(const QJsonObject& lens, const char* key)
-{
-    const QString path = QLatin1String(key);
-    const QJsonValue value = lens.value(path);
-    if (!value.isObject())
-        throw InputError(path.toStdString() + " がありません");
-    const QJsonObject side = value.toObject();
+    if (!side)
+        throw InputError(name + " がありません");
     SurfaceInput s;
-    s.radius = number(side.value(QLatin1String("Radius")), path + QStringLiteral(".Radius"));
-    s.K = number(side.value(QLatin1String("K")), path + QStringLiteral(".K"));
-    terms(side, "A", path, s.A);
-    terms(side, "E", path, s.E);
+    s.radius = number(side->radius, name + ".Radius");
+    s.K = number(side->k, name + ".K");
+    for (size_t i = 1; i <= 20; ++i) {
+        s.A[i] = number(side->a[i], name + ".A[" + std::to_string(i - 1) + "]");
+        s.E[i] = number(side->e[i], name + ".E[" + std::to_string(i - 1) + "]");
+    }
     return s;
 }
 
 } // namespace
 
-QJsonObject ReadLensObject(const QByteArray& text)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw InputError("JSON として読めません: " + error.errorString().toStdString() + "（位置 " +
-                         std::to_string(error.offset) + "）");
-    if (!document.isObject())
-        throw InputError("JSON のオブジェクトではありません");
-    return document.object();
-}
-
-LensJob ReadLensJob(const QJsonObject& lens)
+LensJob ReadLensJob(const LensFile& lens)
 {
     LensJob job;
-    job.lensSize = number(lens.value(QLatin1String("LensSize")), QStringLiteral("LensSize"));
-    job.lensForm = wholeNumber(lens.value(QLatin1String("LensForm")), QStringLiteral("LensForm"));
-    job.thickness = number(lens.value(QLatin1String("Thickness")), QStringLiteral("Thickness"));
-    job.left = surface(lens, "Left");
+    job.lensSize = number(lens[SpecField::LensSize], "LensSize");
+    if (!lens.lensForm)
+        throw InputError("LensForm がありません");
+    job.lensForm = *lens.lensForm;
+    job.thickness = number(lens[SpecField::Thickness], "Thickness");
+    job.left = surface(lens.left, "Left");
     if (job.lensForm != 1)
-        job.right = surface(lens, "Right");
+        job.right = surface(lens.right, "Right");
     return job;
 }
 
-namespace {
-
-// A text of the lens file as a field would hold it: strings as they stand, numbers in the
-// general form; anything else is refused as "<path> <what>".
-std::string textOf(const QJsonValue& value, const std::string& path, const char* what)
-{
-    if (value.isString())
-        return value.toString().toStdString();
-    if (value.isDouble())
-        return FloatToStr(value.toDouble());
-    throw InputError(path + " " + what);
-}
-
-// The optional texts of one object of the lens file, defaults where missing.
-template <size_t N>
-std::array<std::string, N> texts(const QJsonObject& lens, const char* key, const std::array<const char*, N>& names,
-                                 const std::array<const char*, N>& defaults)
-{
-    std::array<std::string, N> out;
-    const QJsonValue value = lens.value(QLatin1String(key));
-    if (!value.isUndefined() && !value.isObject())
-        throw InputError(std::string(key) + " はオブジェクトではありません");
-    const QJsonObject object = value.toObject();
-    for (size_t i = 0; i < N; ++i) {
-        const QJsonValue v = object.value(QLatin1String(names[i]));
-        out[i] = v.isUndefined() ? defaults[i] : textOf(v, std::string(key) + "." + names[i], "は文字列ではありません");
-    }
-    return out;
-}
-
-} // namespace
-
 // The sheet of the analysed lens, with what the lens file adds for it.
-SheetInput LensSheet(const QJsonObject& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
                      const SagProfile& right, double magnification)
 {
     SpecTexts fields;
-    for (int i = 0; i < SpecFieldCount; ++i) {
-        const QJsonValue v = lens.value(QLatin1String(SpecFieldNames[static_cast<size_t>(i)]));
-        fields.text[static_cast<size_t>(i)] =
-            v.isUndefined() ? SpecLayoutTexts[static_cast<size_t>(i)] : textOf(v, SpecFieldNames[static_cast<size_t>(i)], "は数値ではありません");
-    }
+    for (size_t i = 0; i < SpecFieldCount; ++i)
+        fields.text[i] = lens.spec[i] ? lens.spec[i]->text : SpecLayoutTexts[i];
     SheetInput in;
     in.magnification = magnification;
     try {
@@ -177,16 +95,16 @@ SheetInput LensSheet(const QJsonObject& lens, const LensJob& job, const LensRepo
         in.rightFinalAngle = report.right->finalAngleShown;
         in.rightInflection = report.right->inflection ? 1 : 0;
     }
-    in.customer = texts(lens, "Customer", std::array<const char*, 3>{"Syamei", "Tantou", "Tel"}, CustomerLayoutTexts);
-    in.glass = texts(lens, "Glass", GlassRecordKeys,
-                     std::array<const char*, 4>{GlassPlaceholder, GlassPlaceholder, GlassPlaceholder, GlassPlaceholder});
+    for (size_t i = 0; i < in.customer.size(); ++i)
+        in.customer[i] = lens.customer[i].value_or(CustomerLayoutTexts[i]);
+    for (size_t i = 0; i < in.glass.size(); ++i)
+        in.glass[i] = lens.glass[i].value_or(GlassPlaceholder);
     // A catalogue glass named by maker and name brings its nd and vd where the file has none.
-    const QJsonObject glass = lens.value(QLatin1String("Glass")).toObject();
-    if (glass.contains(QLatin1String("Maker")) && glass.contains(QLatin1String("Name")))
+    if (lens.glass[0] && lens.glass[1])
         if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
-            if (!glass.contains(QLatin1String("Nd")))
+            if (!lens.glass[2])
                 in.glass[2] = NdText(*g);
-            if (!glass.contains(QLatin1String("Vd")))
+            if (!lens.glass[3])
                 in.glass[3] = VdText(*g);
         }
     in.maker = MakerDetails();
@@ -289,15 +207,14 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
 {
     AnalyseOutcome out;
     try {
-        if (text.size() > MaxLensFileSize)
-            throw InputError("入力が大きすぎます（" + std::to_string(MaxLensFileSize / (1024 * 1024)) +
-                             " MiB まで）");
-        out.lens = ReadLensObject(text);
+        out.lens = ParseLensFile(text);
         out.job = ReadLensJob(out.lens);
         out.result = AnalyseLens(out.job, left, right);
         out.report = ReportJson(out.result);
         out.ok = true;
     } catch (const InputError& e) {
+        out.error = e.what();
+    } catch (const LensFileError& e) {
         out.error = e.what();
     } catch (const LensJobError& e) {
         out.error = e.what();

@@ -1,5 +1,5 @@
 // Bad lens files: every one gives a result or one clear line, never a crash or a hang.
-#include "app/cli/lensfile.h"
+#include "app/cli/report.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(LensFile, BadInputTable)
         {"minus zero size", lens("-0", "\"Radius\":50,\"K\":0"), "　レンズの大きさは１０から１００の間です"},
         {"minus zero radius", lens("20", "\"Radius\":-0,\"K\":0"), "左側: 　     Sag量は０以上になるようにして下さい"},
         {"a 21st coefficient", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]"),
-         "Left.A は 20 個までです"},
+         "「Left.A」は 20 個までです"},
         {"an exponent of 400", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,1],\"E\":[0,0,0,400]"), nullptr},
         {"an exponent of -400", lens("20", "\"Radius\":50,\"K\":0,\"A\":[1],\"E\":[-400]"),
          "左側: 　     Sag量は０以上になるようにして下さい"},
@@ -40,7 +40,7 @@ TEST(LensFile, BadInputTable)
         {"a K that leaves no sag", lens("20", "\"Radius\":50,\"K\":30"), "左側: 　     Sag量は０以上になるようにして下さい"},
         {"a lens size of 1e6", lens("1e6", "\"Radius\":50,\"K\":0"), "　レンズの大きさは１０から１００の間です"},
         {"a form out of range", "{\"LensSize\":20,\"LensForm\":7,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}",
-         "LensForm は 0 から 3 の整数です"},
+         "「LensForm」は 0 から 3 の整数です"},
         {"100 MB", std::string(100 * 1024 * 1024, ' '), "入力が大きすぎます（4 MiB まで）"},
         {"nothing", "", "JSON として読めません"},
     };

@@ -1,11 +1,11 @@
-// Lens files of siravox-analyse: a lens as JSON in, results as JSON out.
+// siravox-analyse's side of lens files: the lens to analyse, the JSON report, the profile and the sheet.
 #pragma once
 
 #include "app/cli/lensjob.h"
 #include "drawing/sheet.h"
+#include "files/lensfile.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 
 #include <stdexcept>
 #include <string>
@@ -16,13 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The most a lens file may hold; a lens takes a few hundred bytes.
-inline constexpr qsizetype MaxLensFileSize = 4 * 1024 * 1024;
-
-// The lens file's object; throws InputError for what is no JSON object.
-QJsonObject ReadLensObject(const QByteArray& text);
-// The lens to analyse; throws InputError for a missing or malformed value.
-LensJob ReadLensJob(const QJsonObject& lens);
+// The lens to analyse; throws InputError for a missing value or a text that is no number.
+LensJob ReadLensJob(const LensFile& lens);
 
 // The results, doubles to 17 significant digits (null where not a number).
 std::string ReportJson(const LensReport& report);
@@ -30,7 +25,7 @@ std::string ReportJson(const LensReport& report);
 void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagProfile* right);
 // The sheet of the analysed lens, with what the lens file adds for it (other specification
 // values, customer, glass); missing values as the screens start with them.
-SheetInput LensSheet(const QJsonObject& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
                      const SagProfile& right, double magnification);
 // Catalogue glasses whose name begins with or contains the text, as JSON.
 std::string GlassListJson(const std::string& text);
@@ -40,7 +35,7 @@ struct AnalyseOutcome {
     bool ok = false;
     std::string report;
     std::string error;
-    QJsonObject lens;
+    LensFile lens;
     LensJob job;
     LensReport result;
 };

@@ -1,0 +1,423 @@
+// Lens files: the checks of the reader and the writer's fixed member order.
+#include "files/lensfile.h"
+
+#include "glass/glassrecord.h"
+#include "platform/numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& message)
+{
+    throw LensFileError(message);
+}
+
+std::string quoted(const std::string& path)
+{
+    return "「" + path + "」";
+}
+
+// Edit distance, letter case aside: how far a misspelt member is from a known one.
+size_t distance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Refuses the first member that is not among the known ones, with the nearest known name.
+void checkMembers(const QJsonObject& object, const std::vector<std::string>& known, const std::string& prefix)
+{
+    for (const QString& key : object.keys()) {
+        const std::string name = key.toStdString();
+        if (std::find(known.begin(), known.end(), name) != known.end())
+            continue;
+        std::string nearest;
+        size_t best = name.size() < 4 ? 1 : 2;
+        for (const std::string& k : known) {
+            const size_t d = distance(name, k);
+            if (d <= best && (nearest.empty() || d < best)) {
+                nearest = k;
+                best = d;
+            }
+        }
+        refuse(quoted(prefix + name) + "は知らない項目です" + (nearest.empty() ? "" : "（" + prefix + nearest + "？）"));
+    }
+}
+
+FileText textOf(const QJsonValue& value, const std::string& path)
+{
+    if (value.isString())
+        return FileText(value.toString().toStdString());
+    if (value.isDouble()) {
+        FileText t(FloatToStr(value.toDouble()));
+        t.number = value.toDouble();
+        return t;
+    }
+    refuse(quoted(path) + "は数値か文字列でなければなりません");
+}
+
+std::optional<FileText> optionalText(const QJsonObject& object, const char* key, const std::string& prefix)
+{
+    const QJsonValue v = object.value(QLatin1String(key));
+    if (v.isUndefined())
+        return std::nullopt;
+    return textOf(v, prefix + key);
+}
+
+// A whole number from a number or a text; nothing when it is neither.
+std::optional<int64_t> wholeNumber(const QJsonValue& value)
+{
+    double v = 0;
+    if (value.isDouble()) {
+        v = value.toDouble();
+    } else if (value.isString()) {
+        try {
+            return StrToInt(value.toString().toStdString());
+        } catch (const ConversionError&) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (!(v >= -1e15 && v <= 1e15) || std::trunc(v) != v)
+        return std::nullopt;
+    return static_cast<int64_t>(v);
+}
+
+int selection(const QJsonValue& value, const std::string& path)
+{
+    const std::optional<int64_t> n = wholeNumber(value);
+    if (!n || *n < 0 || *n > 3)
+        refuse(quoted(path) + "は 0 から 3 の整数です");
+    return static_cast<int>(*n);
+}
+
+void terms(const QJsonObject& side, const char* key, const std::string& prefix, std::array<FileText, 21>& out)
+{
+    const QJsonValue value = side.value(QLatin1String(key));
+    if (value.isUndefined())
+        return;
+    const std::string path = prefix + key;
+    if (!value.isArray())
+        refuse(quoted(path) + "は 20 個までの数値か文字列の配列です");
+    const QJsonArray list = value.toArray();
+    if (list.size() > 20)
+        refuse(quoted(path) + "は 20 個までです（" + std::to_string(list.size()) + " 個あります）");
+    for (qsizetype i = 0; i < list.size(); ++i)
+        out[static_cast<size_t>(i + 1)] = textOf(list.at(i), path + "[" + std::to_string(i) + "]");
+}
+
+LensFileSurface surface(const QJsonValue& value, const std::string& name, bool right, const std::optional<int>& form)
+{
+    if (!value.isObject())
+        refuse(quoted(name) + "はオブジェクトではありません");
+    const QJsonObject side = value.toObject();
+    const std::string prefix = name + ".";
+    checkMembers(side, {"Kind", "Radius", "K", "Hosei", "A", "E"}, prefix);
+    LensFileSurface s;
+    s.radius = optionalText(side, "Radius", prefix);
+    if (auto k = optionalText(side, "K", prefix))
+        s.k = *k;
+    terms(side, "A", prefix, s.a);
+    terms(side, "E", prefix, s.e);
+
+    const QJsonValue kind = side.value(QLatin1String("Kind"));
+    if (kind.isUndefined()) {
+        s.kind = right && form == 1 ? SurfaceKind::Flat : DerivedKind(s);
+    } else {
+        const QString k = kind.toString();
+        if (kind.isString() && k == QLatin1String("aspheric"))
+            s.kind = SurfaceKind::Aspheric;
+        else if (kind.isString() && k == QLatin1String("spherical"))
+            s.kind = SurfaceKind::Spherical;
+        else if (right && kind.isString() && k == QLatin1String("flat"))
+            s.kind = SurfaceKind::Flat;
+        else
+            refuse(quoted(prefix + "Kind") + (right ? "は aspheric、spherical、flat のどれかです"
+                                                    : "は aspheric か spherical です"));
+    }
+    const QJsonValue hosei = side.value(QLatin1String("Hosei"));
+    s.hosei = hosei.isUndefined() ? DerivedHosei(s) : selection(hosei, prefix + "Hosei");
+    return s;
+}
+
+template <size_t N>
+void texts(const QJsonObject& lens, const char* key, const std::array<const char*, N>& names,
+           std::array<std::optional<std::string>, N>& out)
+{
+    const QJsonValue value = lens.value(QLatin1String(key));
+    if (value.isUndefined())
+        return;
+    if (!value.isObject())
+        refuse(quoted(key) + "はオブジェクトではありません");
+    const QJsonObject object = value.toObject();
+    checkMembers(object, std::vector<std::string>(names.begin(), names.end()), std::string(key) + ".");
+    for (size_t i = 0; i < N; ++i)
+        if (auto t = optionalText(object, names[i], std::string(key) + "."))
+            out[i] = t->text;
+}
+
+bool isZero(const FileText& t)
+{
+    if (t.number)
+        return *t.number == 0;
+    try {
+        return StrToFloat(t.text) == 0;
+    } catch (const ConversionError&) {
+        return false;  // a text that is no number is for the finish to report
+    }
+}
+
+} // namespace
+
+LensFileSurface::LensFileSurface()
+{
+    for (size_t i = 1; i <= 20; ++i)
+        a[i] = e[i] = FileText("0");
+}
+
+SurfaceKind DerivedKind(const LensFileSurface& s)
+{
+    if (!isZero(s.k))
+        return SurfaceKind::Aspheric;
+    for (size_t i = 1; i <= 20; ++i)
+        if (!isZero(s.a[i]))
+            return SurfaceKind::Aspheric;
+    return SurfaceKind::Spherical;
+}
+
+int DerivedHosei(const LensFileSurface& s)
+{
+    bool odd = false;
+    bool even = false;
+    for (size_t i = 1; i <= 20; ++i)
+        if (!isZero(s.a[i]))
+            (i % 2 ? odd : even) = true;
+    return (even ? 1 : 0) + (odd ? 2 : 0);
+}
+
+LensFile ParseLensFile(const QByteArray& bytes)
+{
+    if (bytes.size() > MaxLensFileSize)
+        refuse("入力が大きすぎます（" + std::to_string(MaxLensFileSize / (1024 * 1024)) + " MiB まで）");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        refuse("JSON として読めません: " + error.errorString().toStdString() + "（位置 " + std::to_string(error.offset) +
+               "）");
+    if (!document.isObject())
+        refuse("JSON のオブジェクトではありません");
+    const QJsonObject lens = document.object();
+
+    std::vector<std::string> known{"Format", "Version", "LensForm", "Left", "Right", "Customer", "Glass", "Magnification"};
+    known.insert(known.end(), SpecFieldNames.begin(), SpecFieldNames.end());
+    checkMembers(lens, known, "");
+
+    const QJsonValue format = lens.value(QLatin1String("Format"));
+    if (!format.isUndefined() && format.toString() != QLatin1String(LensFileFormat))
+        refuse(quoted("Format") + "が " + LensFileFormat + " ではありません");
+    const QJsonValue version = lens.value(QLatin1String("Version"));
+    if (!version.isUndefined()) {
+        const std::optional<int64_t> v = wholeNumber(version);
+        if (!v || *v < 1)
+            refuse(quoted("Version") + "は 1 以上の整数です");
+        if (*v > LensFileVersion)
+            refuse("新しい版のレンズファイルです（版 " + std::to_string(*v) + "）");
+    }
+
+    LensFile out;
+    for (size_t i = 0; i < SpecFieldCount; ++i)
+        out.spec[i] = optionalText(lens, SpecFieldNames[i], "");
+    const QJsonValue form = lens.value(QLatin1String("LensForm"));
+    if (!form.isUndefined())
+        out.lensForm = selection(form, "LensForm");
+    if (const QJsonValue v = lens.value(QLatin1String("Left")); !v.isUndefined())
+        out.left = surface(v, "Left", false, out.lensForm);
+    if (const QJsonValue v = lens.value(QLatin1String("Right")); !v.isUndefined())
+        out.right = surface(v, "Right", true, out.lensForm);
+    texts(lens, "Customer", CustomerKeys, out.customer);
+    texts(lens, "Glass", GlassRecordKeys, out.glass);
+    if (auto m = optionalText(lens, "Magnification", ""))
+        out.magnification = m->text;
+    return out;
+}
+
+QByteArray ReadLensFileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (QFileInfo(file.fileName()).isDir())
+        refuse("フォルダーです");
+    if (!file.open(QIODevice::ReadOnly))
+        refuse("開けません");
+    // Read on until the end or one byte past the limit: a device may report no size.
+    QByteArray bytes;
+    while (bytes.size() <= MaxLensFileSize) {
+        const QByteArray chunk = file.read(MaxLensFileSize + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        refuse("読めません");
+    return bytes;
+}
+
+LensFile ReadLensFile(const std::string& path)
+{
+    return ParseLensFile(ReadLensFileBytes(path));
+}
+
+namespace {
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (u < 0x20 || u == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A number the file gave is written back as the same double; a field's text as a string.
+std::string jsonValue(const FileText& t)
+{
+    if (t.number && std::isfinite(*t.number)) {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *t.number);
+        return std::string(buf, r.ptr);
+    }
+    return jsonString(t.text);
+}
+
+const char* kindName(SurfaceKind k)
+{
+    switch (k) {
+    case SurfaceKind::Aspheric:
+        return "aspheric";
+    case SurfaceKind::Flat:
+        return "flat";
+    case SurfaceKind::Spherical:
+        break;
+    }
+    return "spherical";
+}
+
+class Members {
+public:
+    explicit Members(std::string indent) : m_indent(std::move(indent)) {}
+    void add(const char* name, const std::string& value)
+    {
+        m_out += (m_out.empty() ? "" : ",\n") + m_indent + jsonString(name) + ": " + value;
+    }
+    std::string object(const std::string& closingIndent) const
+    {
+        return m_out.empty() ? "{}" : "{\n" + m_out + "\n" + closingIndent + "}";
+    }
+
+private:
+    std::string m_indent;
+    std::string m_out;
+};
+
+std::string surfaceJson(const LensFileSurface& s)
+{
+    Members m("    ");
+    m.add("Kind", jsonString(kindName(s.kind)));
+    if (s.radius)
+        m.add("Radius", jsonValue(*s.radius));
+    m.add("K", jsonValue(s.k));
+    m.add("Hosei", std::to_string(s.hosei));
+    for (const auto& [name, list] : {std::pair{"A", &s.a}, std::pair{"E", &s.e}}) {
+        std::string array = "[";
+        for (size_t i = 1; i <= 20; ++i)
+            array += (i > 1 ? ", " : "") + jsonValue((*list)[i]);
+        m.add(name, array + "]");
+    }
+    return m.object("  ");
+}
+
+} // namespace
+
+std::string WriteLensFile(const LensFile& lens)
+{
+    Members m("  ");
+    m.add("Format", jsonString(LensFileFormat));
+    m.add("Version", std::to_string(LensFileVersion));
+    for (size_t i = 0; i < SpecFieldCount; ++i) {
+        if (lens.spec[i])
+            m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
+        if (static_cast<SpecField>(i) == SpecField::LensSeido && lens.lensForm)
+            m.add("LensForm", std::to_string(*lens.lensForm));
+    }
+    if (lens.left)
+        m.add("Left", surfaceJson(*lens.left));
+    if (lens.right)
+        m.add("Right", surfaceJson(*lens.right));
+    auto group = [&](const char* name, const auto& keys, const auto& values) {
+        Members g("    ");
+        bool any = false;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (values[i]) {
+                g.add(keys[i], jsonString(*values[i]));
+                any = true;
+            }
+        if (any)
+            m.add(name, g.object("  "));
+    };
+    group("Customer", CustomerKeys, lens.customer);
+    group("Glass", GlassRecordKeys, lens.glass);
+    if (lens.magnification)
+        m.add("Magnification", jsonString(*lens.magnification));
+    return m.object("") + "\n";
+}
+
+void SaveTextFile(const std::string& path, const std::string& text)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit())
+        refuse("書き込めません");
+}

@@ -1,0 +1,166 @@
+// Lens files: what comes back after writing, what is refused and what is derived.
+#include "files/lensfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LensFile awkwardLens()
+{
+    LensFile lens;
+    lens[SpecField::LensSize] = FileText("20");
+    lens[SpecField::Yukoukei] = FileText(" ");
+    lens[SpecField::LensSeido] = FileText("");
+    lens[SpecField::Koujiku] = FileText("１５０秒");
+    lens[SpecField::Thickness] = FileText("1e-6");
+    lens.lensForm = 2;
+    LensFileSurface left;
+    left.kind = SurfaceKind::Aspheric;
+    left.radius = FileText("-0.05");
+    left.k = FileText("\"quoted\" \\ back\tslash\n");
+    left.hosei = 3;
+    left.a[4] = FileText("-2.1");
+    left.e[4] = FileText("6");
+    left.a[20] = FileText("\x01\x7f");
+    lens.left = left;
+    LensFileSurface right;
+    right.kind = SurfaceKind::Flat;
+    right.hosei = 0;
+    lens.right = right;
+    lens.customer = {std::string("試験商事"), std::nullopt, std::string("")};
+    lens.glass = {std::string("SCHOTT"), std::string("N-BK7"), std::string("1.517"), std::string("64.2")};
+    lens.magnification = "2.5";
+    return lens;
+}
+
+TEST(LensFile, WrittenLensReadsBackCharacterForCharacter)
+{
+    const LensFile lens = awkwardLens();
+    const std::string text = WriteLensFile(lens);
+    EXPECT_EQ(text.rfind("{\n  \"Format\": \"siravox-lens\",\n  \"Version\": 1,\n", 0), 0u) << text;
+    const LensFile back = ParseLensFile(QByteArray::fromStdString(text));
+    EXPECT_EQ(back, lens);
+    EXPECT_EQ(WriteLensFile(back), text);
+}
+
+TEST(LensFile, NumbersKeepTheirDoubleAndShowInTheGeneralFormat)
+{
+    const LensFile lens = ParseLensFile(R"({"LensSize": 10.600, "Thickness": 0.1234567890123456789,
+        "Left": {"Radius": 50, "A": [0, 0, 0, -2.1], "E": [0, 0, 0, 6]}})");
+    EXPECT_EQ(lens[SpecField::LensSize]->text, "10.6");
+    EXPECT_EQ(*lens[SpecField::Thickness]->number, 0.1234567890123456789);
+    EXPECT_EQ(lens[SpecField::Thickness]->text, "0.123456789012346");
+    // Written back as the same double, not as the shortened text.
+    const LensFile back = ParseLensFile(QByteArray::fromStdString(WriteLensFile(lens)));
+    EXPECT_EQ(*back[SpecField::Thickness]->number, 0.1234567890123456789);
+    EXPECT_EQ(lens.left->a[4].text, "-2.1");
+    EXPECT_EQ(lens.left->a[5].text, "0");
+    EXPECT_EQ(lens.left->k.text, "0");
+    EXPECT_FALSE(lens.lensForm);
+    EXPECT_FALSE(lens.right);
+}
+
+TEST(LensFile, KindAndCorrectionAreDerivedWhenAbsent)
+{
+    const struct {
+        const char* surface;
+        SurfaceKind kind;
+        int hosei;
+    } rows[] = {
+        {R"({"Radius": 50})", SurfaceKind::Spherical, 0},
+        {R"({"Radius": 50, "K": "-0.5"})", SurfaceKind::Aspheric, 0},
+        {R"({"Radius": 50, "A": [0, "0.0", 0, "1"]})", SurfaceKind::Aspheric, 1},
+        {R"({"Radius": 50, "A": [0, 0, 3]})", SurfaceKind::Aspheric, 2},
+        {R"({"Radius": 50, "A": [1, 2]})", SurfaceKind::Aspheric, 3},
+        {R"({"Radius": 50, "A": [0, 0, 0, 1], "Kind": "spherical", "Hosei": "0"})", SurfaceKind::Spherical, 0},
+        {R"({"Radius": 50, "A": ["abc"]})", SurfaceKind::Aspheric, 2},  // the finish reports the text
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.surface);
+        const LensFile lens = ParseLensFile(QByteArray("{\"Left\": ") + row.surface + "}");
+        EXPECT_EQ(lens.left->kind, row.kind);
+        EXPECT_EQ(lens.left->hosei, row.hosei);
+    }
+    // A plano-convex lens's right side without a kind is the plane.
+    EXPECT_EQ(ParseLensFile(R"({"LensForm": 1, "Right": {"Radius": 50}})").right->kind, SurfaceKind::Flat);
+    EXPECT_EQ(ParseLensFile(R"({"LensForm": 0, "Right": {"Radius": 50}})").right->kind, SurfaceKind::Spherical);
+}
+
+TEST(LensFile, RefusedFiles)
+{
+    std::string twentyOne = "[0";
+    for (int i = 1; i < 21; ++i)
+        twentyOne += ",0";
+    twentyOne += "]";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;  // the beginning of the one line
+    } rows[] = {
+        {"not JSON", "LensSize = 20", "JSON として読めません"},
+        {"truncated", R"({"LensSize": "20", "Left": {"Radius": )", "JSON として読めません"},
+        {"an array", "[1, 2]", "JSON のオブジェクトではありません"},
+        {"unknown member", R"({"Yukokei": "18"})", "「Yukokei」は知らない項目です（Yukoukei？）"},
+        {"unknown member, nothing near", R"({"Colour": "red"})", "「Colour」は知らない項目です"},
+        {"unknown member in a surface", R"({"Left": {"Radus": 5}})", "「Left.Radus」は知らない項目です（Left.Radius？）"},
+        {"unknown member in the glass", R"({"Glass": {"nd": 1.5}})", "「Glass.nd」は知らない項目です（Glass.Nd？）"},
+        {"21 coefficients", QByteArray::fromStdString(R"({"Left": {"A": )" + twentyOne + "}}"),
+         "「Left.A」は 20 個までです（21 個あります）"},
+        {"coefficients not an array", R"({"Left": {"E": "2"}})", "「Left.E」は 20 個までの数値か文字列の配列です"},
+        {"a coefficient of the wrong type", R"({"Left": {"A": [true]}})", "「Left.A[0]」は数値か文字列でなければなりません"},
+        {"a text of the wrong type", R"({"LensSize": null})", "「LensSize」は数値か文字列でなければなりません"},
+        {"a surface that is no object", R"({"Right": 5})", "「Right」はオブジェクトではありません"},
+        {"a newer version", R"({"Version": 2})", "新しい版のレンズファイルです（版 2）"},
+        {"version zero", R"({"Version": 0})", "「Version」は 1 以上の整数です"},
+        {"another format", R"({"Format": "zemax"})", "「Format」が siravox-lens ではありません"},
+        {"a form outside its set", R"({"LensForm": 4})", "「LensForm」は 0 から 3 の整数です"},
+        {"a form with a point", R"({"LensForm": "1.0"})", "「LensForm」は 0 から 3 の整数です"},
+        {"Hosei outside its set", R"({"Left": {"Hosei": 4}})", "「Left.Hosei」は 0 から 3 の整数です"},
+        {"a flat left side", R"({"Left": {"Kind": "flat"}})", "「Left.Kind」は aspheric か spherical です"},
+        {"an unknown right kind", R"({"Right": {"Kind": "toric"}})", "「Right.Kind」は aspheric、spherical、flat のどれかです"},
+        {"UTF-16 text", QByteArray("\xff\xfe{\0}\0", 6), "JSON として読めません"},
+        {"binary bytes", QByteArray("\x00\x01\x02\xff\xfe", 5), "JSON として読めません"},
+        {"5 MB", QByteArray(5 * 1024 * 1024, ' '), "入力が大きすぎます（4 MiB まで）"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            ParseLensFile(row.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const LensFileError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(row.message, 0), 0u) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(LensFile, FilesOnDisk)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    EXPECT_THROW(
+        {
+            try {
+                ReadLensFile(folder);
+            } catch (const LensFileError& e) {
+                EXPECT_STREQ(e.what(), "フォルダーです");
+                throw;
+            }
+        },
+        LensFileError);
+    EXPECT_THROW(ReadLensFile(folder + "/none.siravox"), LensFileError);
+
+    const std::string path = folder + "/lens.siravox";
+    SaveTextFile(path, WriteLensFile(awkwardLens()));
+    EXPECT_EQ(ReadLensFile(path), awkwardLens());
+    // A file that cannot be written leaves nothing behind.
+    EXPECT_THROW(SaveTextFile(folder + "/none/lens.siravox", "{}"), LensFileError);
+    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/none")).exists());
+}
+
+} // namespace
