@@ -33,6 +33,7 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     setAppDialogs(&dialogs);
     ResetStoreReport();
     setApplicationEnd([] { QCoreApplication::quit(); });
+    setLensFileHost(this);
     MainFrm = new TMainFrm;
     Zumen_Frm = new TZumen_Frm;
     ErrorFrm = new TErrorFrm;
@@ -60,12 +61,36 @@ ScreenSet::~ScreenSet()
     removeScreen(Zumen_Frm);
     removeScreen(MainFrm);
     setApplicationEnd(nullptr);
+    setLensFileHost(nullptr);
     setAppDialogs(nullptr);
 }
 
 void ScreenSet::start()
 {
     runGuarded([] { MainFrm->showScreen(); });
+}
+
+void ScreenSet::start(const QString& lensFile)
+{
+    runGuarded([] {
+        const QuietQuestions quiet;
+        MainFrm->showScreen();
+    });
+    openLensFile(lensFile);
+}
+
+bool ScreenSet::openLensFile(const QString& path)
+{
+    bool opened = false;
+    runGuarded([&] { opened = OpenLensFileInScreens(path); });
+    return opened;
+}
+
+bool ScreenSet::saveLensFile(const QString& path)
+{
+    bool saved = false;
+    runGuarded([&] { saved = SaveLensFileFromScreens(path); });
+    return saved;
 }
 
 void ScreenSet::setEndHandler(std::function<void()> handler)

@@ -1,11 +1,14 @@
 // The fixed set of screens: created once at start-up, hidden, and removed together.
 #pragma once
 
+#include "screens/files/lensfiles.h"
+
 #include <functional>
 
 class Dialogs;
+class QString;
 
-class ScreenSet {
+class ScreenSet : public LensFileHost {
 public:
     // Creates the eleven screens hidden, in their fixed order, with every question
     // and error report going through dialogs.
@@ -16,6 +19,14 @@ public:
 
     // Shows the main screen; its show sequence runs, with conversion errors reported.
     void start();
+    // Shows the main screen without its lens-size question, then opens the lens file.
+    void start(const QString& lensFile);
+
+    // Every way of opening a lens file ends here: true when the file's values went into
+    // the screens, whatever step the road then stopped at; false when it was refused.
+    bool openLensFile(const QString& path) override;
+    // Every way of saving: the screens' values written whole or not at all.
+    bool saveLensFile(const QString& path) override;
 
     // What closing the main screen does after its save; by default it ends the event loop.
     void setEndHandler(std::function<void()> handler);

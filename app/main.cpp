@@ -19,9 +19,16 @@ int main(int argc, char** argv)
 
     // An error while the screens are created is reported and ends the program with status 0.
     MessageBoxDialogs dialogs;
+    // "siravox FILE": the file manager's way of opening a lens file.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const QString lensFile = arguments.isEmpty() ? QString() : arguments.front();
     runGuarded([&] {
         ScreenSet screens(dialogs);
-        screens.start();
+        if (lensFile.isEmpty())
+            screens.start();
+        else
+            screens.start(lensFile);
         QApplication::exec();
     });
     return 0;

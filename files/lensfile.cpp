@@ -268,14 +268,11 @@ LensFile ParseLensFile(const QByteArray& bytes)
     return out;
 }
 
-QByteArray ReadLensFileBytes(const std::string& path)
+namespace {
+
+// Reads on until the end or one byte past the limit: a pipe gives what it has at each read.
+QByteArray readLimited(QFile& file)
 {
-    QFile file(QString::fromStdString(path));
-    if (QFileInfo(file.fileName()).isDir())
-        refuse("フォルダーです");
-    if (!file.open(QIODevice::ReadOnly))
-        refuse("開けません");
-    // Read on until the end or one byte past the limit: a device may report no size.
     QByteArray bytes;
     while (bytes.size() <= MaxLensFileSize) {
         const QByteArray chunk = file.read(MaxLensFileSize + 1 - bytes.size());
@@ -286,6 +283,26 @@ QByteArray ReadLensFileBytes(const std::string& path)
     if (file.error() != QFileDevice::NoError)
         refuse("読めません");
     return bytes;
+}
+
+} // namespace
+
+QByteArray ReadLensFileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (QFileInfo(file.fileName()).isDir())
+        refuse("フォルダーです");
+    if (!file.open(QIODevice::ReadOnly))
+        refuse("開けません");
+    return readLimited(file);
+}
+
+QByteArray ReadLensFileFromStdin()
+{
+    QFile file;
+    if (!file.open(stdin, QIODevice::ReadOnly))
+        refuse("標準入力を読めません");
+    return readLimited(file);
 }
 
 LensFile ReadLensFile(const std::string& path)
@@ -364,11 +381,13 @@ private:
 std::string surfaceJson(const LensFileSurface& s)
 {
     Members m("    ");
-    m.add("Kind", jsonString(kindName(s.kind)));
+    if (s.kind)
+        m.add("Kind", jsonString(kindName(*s.kind)));
     if (s.radius)
         m.add("Radius", jsonValue(*s.radius));
     m.add("K", jsonValue(s.k));
-    m.add("Hosei", std::to_string(s.hosei));
+    if (s.hosei)
+        m.add("Hosei", std::to_string(*s.hosei));
     for (const auto& [name, list] : {std::pair{"A", &s.a}, std::pair{"E", &s.e}}) {
         std::string array = "[";
         for (size_t i = 1; i <= 20; ++i)

@@ -42,8 +42,9 @@ struct LensFileSurface {
     FileText k{"0"};
     std::array<FileText, 21> a;  // mantissas A1 … A20 (index 0 unused)
     std::array<FileText, 21> e;  // exponents E1 … E20
-    SurfaceKind kind = SurfaceKind::Spherical;
-    int hosei = 0;  // 0 なし, 1 偶数のみ, 2 奇数のみ, 3 その他
+    // Always set when read (derived where absent); left out when written while unset.
+    std::optional<SurfaceKind> kind;
+    std::optional<int> hosei;  // 0 なし, 1 偶数のみ, 2 奇数のみ, 3 その他
 
     LensFileSurface();
     bool operator==(const LensFileSurface& o) const = default;
@@ -73,6 +74,8 @@ LensFile ParseLensFile(const QByteArray& bytes);
 LensFile ReadLensFile(const std::string& path);
 // The bytes the file at the path holds, at most one past MaxLensFileSize; throws LensFileError.
 QByteArray ReadLensFileBytes(const std::string& path);
+// The same from standard input.
+QByteArray ReadLensFileFromStdin();
 
 // The lens as a lens file: format and version first, every member the lens has, pretty-printed.
 std::string WriteLensFile(const LensFile& lens);

@@ -1,6 +1,8 @@
 // Message-box and scripted implementations of the dialog seam.
 #include "platform/Dialogs.h"
 
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,6 +21,30 @@ void MessageBoxDialogs::reportError(const QString& message)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("シラヴォクス"), message, QMessageBox::NoButton, nullptr);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+QString MessageBoxDialogs::openFileName(const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+}
+
+QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(nullptr, title, suggestedName, filter);
+}
+
+int MessageBoxDialogs::chooseItem(const QString& title, const QStringList& items)
+{
+    QInputDialog box;
+    box.setWindowTitle(title);
+    box.setLabelText(title);
+    box.setComboBoxItems(items);
+    box.setComboBoxEditable(false);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (box.exec() != QDialog::Accepted)
+        return -1;
+    return static_cast<int>(items.indexOf(box.textValue()));
 }
 
 ScriptedDialogs& ScriptedDialogs::yes(int times)
@@ -41,15 +67,63 @@ ScriptedDialogs& ScriptedDialogs::answers(std::initializer_list<bool> list)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::fileName(const QString& name)
+{
+    m_fileNames.push_back(name);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::choice(int index)
+{
+    m_choices.push_back(index);
+    return *this;
+}
+
+namespace {
+
+// The next scripted answer, or the fallback with the entry marked unscripted.
+template <class T>
+T nextAnswer(std::deque<T>& queue, ScriptedDialogs::Entry& entry, T fallback)
+{
+    if (queue.empty()) {
+        entry.scripted = false;
+        return fallback;
+    }
+    T answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+} // namespace
+
+QString ScriptedDialogs::openFileName(const QString& title, const QString&)
+{
+    Entry entry{Entry::Kind::OpenFile, QString(), title};
+    const QString name = nextAnswer(m_fileNames, entry, QString());
+    m_log.push_back(entry);
+    return name;
+}
+
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString&)
+{
+    Entry entry{Entry::Kind::SaveFile, suggestedName, title};
+    const QString name = nextAnswer(m_fileNames, entry, QString());
+    m_log.push_back(entry);
+    return name;
+}
+
+int ScriptedDialogs::chooseItem(const QString& title, const QStringList& items)
+{
+    Entry entry{Entry::Kind::Choice, items.join(QLatin1Char('\n')), title};
+    const int index = nextAnswer(m_choices, entry, -1);
+    m_log.push_back(entry);
+    return index;
+}
+
 bool ScriptedDialogs::ask(const QString& text, const QString& title)
 {
     Entry entry{Entry::Kind::Question, text, title};
-    if (m_answers.empty()) {
-        entry.scripted = false;
-    } else {
-        entry.answer = m_answers.front();
-        m_answers.pop_front();
-    }
+    entry.answer = nextAnswer(m_answers, entry, false);
     m_log.push_back(entry);
     return entry.answer;
 }
@@ -86,6 +160,15 @@ QStringList ScriptedDialogs::errors() const
     return out;
 }
 
+QStringList ScriptedDialogs::choosers() const
+{
+    QStringList out;
+    for (const Entry& e : m_log)
+        if (e.kind == Entry::Kind::OpenFile || e.kind == Entry::Kind::SaveFile || e.kind == Entry::Kind::Choice)
+            out << e.title;
+    return out;
+}
+
 bool ScriptedDialogs::sawUnscripted() const
 {
     for (const Entry& e : m_log)
@@ -97,17 +180,55 @@ bool ScriptedDialogs::sawUnscripted() const
 void ScriptedDialogs::clear()
 {
     m_answers.clear();
+    m_fileNames.clear();
+    m_choices.clear();
     m_log.clear();
 }
 
 namespace {
 MessageBoxDialogs fallbackDialogs;
 Dialogs* currentDialogs = nullptr;
+int quietDepth = 0;
+
+Dialogs& installed()
+{
+    return currentDialogs ? *currentDialogs : fallbackDialogs;
+}
+
+// Questions answered No unseen; everything else passed on.
+class QuietDialogs : public Dialogs {
+public:
+    bool ask(const QString&, const QString&) override { return false; }
+    void reportError(const QString& message) override { installed().reportError(message); }
+    QString openFileName(const QString& title, const QString& filter) override
+    {
+        return installed().openFileName(title, filter);
+    }
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override
+    {
+        return installed().saveFileName(title, suggestedName, filter);
+    }
+    int chooseItem(const QString& title, const QStringList& items) override
+    {
+        return installed().chooseItem(title, items);
+    }
+};
+QuietDialogs quietDialogs;
 } // namespace
 
 Dialogs& appDialogs()
 {
-    return currentDialogs ? *currentDialogs : fallbackDialogs;
+    return quietDepth > 0 ? static_cast<Dialogs&>(quietDialogs) : installed();
+}
+
+QuietQuestions::QuietQuestions()
+{
+    ++quietDepth;
+}
+
+QuietQuestions::~QuietQuestions()
+{
+    --quietDepth;
 }
 
 void setAppDialogs(Dialogs* dialogs)

@@ -1,4 +1,5 @@
-// The one seam for every Yes/No question and for the default error report.
+// The one seam for every window that waits for an answer: Yes/No questions, the default
+// error report, file choosers and choices from a list.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,11 @@ public:
     virtual bool ask(const QString& text, const QString& title) = 0;
     // The default error report: a modal box with the message.
     virtual void reportError(const QString& message) = 0;
+    // File choosers; an empty result means cancelled.
+    virtual QString openFileName(const QString& title, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) = 0;
+    // One item of the list; −1 when cancelled.
+    virtual int chooseItem(const QString& title, const QStringList& items) = 0;
 };
 
 // Real message boxes: no icon, no owner window, buttons "はい" / "いいえ".
@@ -21,16 +27,19 @@ class MessageBoxDialogs : public Dialogs {
 public:
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
+    QString openFileName(const QString& title, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
+    int chooseItem(const QString& title, const QStringList& items) override;
 };
 
-// Answers questions from a queue and logs every box, for tests. A question
-// nobody scripted is answered No and logged as unscripted, so a test can fail
-// on it instead of hanging on a real modal box.
+// Answers questions, file choosers and choices from queues and logs every box, for tests.
+// A question nobody scripted is answered No (a chooser: cancelled) and logged as
+// unscripted, so a test can fail on it instead of hanging on a real modal box.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Entry {
-        enum class Kind { Question, Error } kind;
-        QString text;
+        enum class Kind { Question, Error, OpenFile, SaveFile, Choice } kind;
+        QString text;   // the question, the message, the suggested name or the items joined by "\n"
         QString title;  // empty for error reports
         bool answer = false;
         bool scripted = true;
@@ -39,23 +48,44 @@ public:
     ScriptedDialogs& yes(int times = 1);
     ScriptedDialogs& no(int times = 1);
     ScriptedDialogs& answers(std::initializer_list<bool> list);
+    // The next file chooser answers with this name ("" cancels).
+    ScriptedDialogs& fileName(const QString& name);
+    // The next choice from a list answers with this index (−1 cancels).
+    ScriptedDialogs& choice(int index);
 
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
+    QString openFileName(const QString& title, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
+    int chooseItem(const QString& title, const QStringList& items) override;
 
     const std::vector<Entry>& log() const { return m_log; }
     QStringList questions() const;  // texts of the questions asked, in order
     QStringList titles() const;     // their titles, in order
     QStringList errors() const;     // messages of the error reports, in order
+    QStringList choosers() const;   // titles of the file choosers and choices, in order
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
     bool sawUnscripted() const;
     void clear();
 
 private:
     std::deque<bool> m_answers;
+    std::deque<QString> m_fileNames;
+    std::deque<int> m_choices;
     std::vector<Entry> m_log;
 };
 
 // The dialogs of the running screen set; the screen set installs them.
 Dialogs& appDialogs();
 void setAppDialogs(Dialogs* dialogs);
+
+// While one lives, every question is answered No without being shown; error reports,
+// file choosers and choices still reach the installed dialogs. For what the program
+// does by itself on the user's behalf, such as opening a lens file.
+class QuietQuestions {
+public:
+    QuietQuestions();
+    ~QuietQuestions();
+    QuietQuestions(const QuietQuestions&) = delete;
+    QuietQuestions& operator=(const QuietQuestions&) = delete;
+};

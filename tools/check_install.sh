@@ -3,17 +3,27 @@
 set -euo pipefail
 build=$1
 validate=$2
+update_mime=$3
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 status=0
 for f in usr/bin/siravox usr/bin/siravox-analyse usr/share/applications/siravox.desktop \
-         usr/share/icons/hicolor/scalable/apps/siravox.svg; do
+         usr/share/icons/hicolor/scalable/apps/siravox.svg usr/share/mime/packages/siravox-lens.xml; do
   if [ ! -e "$dest/$f" ]; then echo "missing: $f"; status=1; fi
 done
 [ -x "$dest/usr/bin/siravox" ] || { echo "siravox is not executable"; status=1; }
 "$validate" "$dest/usr/share/applications/siravox.desktop" || status=1
 grep -q '^Name\[ja\]=シラヴォクス$' "$dest/usr/share/applications/siravox.desktop" || { echo "no Japanese name"; status=1; }
+grep -q '^MimeType=application/x-siravox-lens;$' "$dest/usr/share/applications/siravox.desktop" || { echo "no lens-file MIME type"; status=1; }
+grep -q '^Exec=siravox %f$' "$dest/usr/share/applications/siravox.desktop" || { echo "the desktop entry takes no file"; status=1; }
+mime=$(mktemp -d)
+mkdir -p "$mime/packages"
+cp "$dest/usr/share/mime/packages/siravox-lens.xml" "$mime/packages/"
+if ! "$update_mime" "$mime" || ! grep -q 'application/x-siravox-lens' "$mime/globs2" 2>/dev/null; then
+  echo "update-mime-database refused the MIME XML"; status=1
+fi
+rm -rf "$mime"
 "$dest/usr/bin/siravox-analyse" --glass N-BK7HTi | grep -q '"name": "N-BK7HTi"' || { echo "installed siravox-analyse does not run"; status=1; }
 [ "$status" -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit "$status"

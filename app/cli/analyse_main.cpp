@@ -3,7 +3,6 @@
 #include "drawing/render/sheetrender.h"
 #include "platform/numbers.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -22,25 +21,13 @@ constexpr const char* Usage =
 // The lens file, or standard input for "-"; at most one byte past the size a lens file may have.
 QByteArray readInput(const std::string& input)
 {
-    if (input != "-") {
-        try {
-            return ReadLensFileBytes(QString::fromLocal8Bit(input.c_str()).toStdString());
-        } catch (const LensFileError& e) {
-            throw InputError(input + ": " + e.what());
-        }
+    if (input == "-")
+        return ReadLensFileFromStdin();
+    try {
+        return ReadLensFileBytes(QString::fromLocal8Bit(input.c_str()).toStdString());
+    } catch (const LensFileError& e) {
+        throw InputError(input + ": " + e.what());
     }
-    QFile file;
-    if (!file.open(stdin, QIODevice::ReadOnly))
-        throw InputError("標準入力を読めません");
-    // A pipe gives what it has at each read: read on until the end or past the limit.
-    QByteArray text;
-    while (text.size() <= MaxLensFileSize) {
-        const QByteArray chunk = file.read(MaxLensFileSize + 1 - text.size());
-        if (chunk.isEmpty())
-            break;
-        text += chunk;
-    }
-    return text;
 }
 
 // The drawing screen's rule: " " and "0" mean the default scale of 3.

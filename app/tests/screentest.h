@@ -79,6 +79,7 @@ public:
         m_set->start();
     }
     void destroy() { m_set.reset(); }
+    ScreenSet& set() { return *m_set; }
 
     // init(): a started screen set whose start-up question was answered No, log cleared.
     void createStarted()

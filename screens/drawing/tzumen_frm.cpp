@@ -2,6 +2,7 @@
 #include "screens/drawing/tzumen_frm.h"
 
 #include "drawing/render/sheetrender.h"
+#include "screens/files/lensfiles.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
@@ -14,7 +15,6 @@
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
 
-#include <QFileDialog>
 #include <QMenu>
 
 #include <QHBoxLayout>
@@ -63,6 +63,7 @@ TZumen_Frm::TZumen_Frm()
     onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
+    AddLensFileActions(this);
 }
 
 void TZumen_Frm::buildLayout()
@@ -190,11 +191,12 @@ void TZumen_Frm::offerSave(const QPoint& at)
     QMenu menu;
     QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
     save->setEnabled(!m_ops.empty());
+    menu.addSeparator();
+    AddLensFileItems(this, menu);
     if (menu.exec(PaintBox1->mapToGlobal(at)) != save)
         return;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
-        QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
+    const QString path = appDialogs().saveFileName(QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
+                                                   QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
     if (path.isEmpty())
         return;
     QString error;

@@ -6,6 +6,7 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
 #include "screens/surface/tleft_frm.h"
@@ -25,6 +26,7 @@ TMainFrm::TMainFrm()
 {
     buildLayout();
     connectReactions();
+    AddLensFileActions(this);
 }
 
 void TMainFrm::connectReactions()

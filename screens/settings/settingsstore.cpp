@@ -17,6 +17,7 @@
 namespace {
 
 bool storeProblemReported = false;
+int magnificationKept = 0;
 
 std::unique_ptr<QSettings> openStore()
 {
@@ -83,7 +84,8 @@ void LoadAll()
     for (const StoreValue& value : StoreValues()) {
         const QString name = QString::fromStdString(value.name);
         if (value.name == MagnificationValue) {
-            fieldOf<QLineEdit>(value)->setText(QStringLiteral("3"));
+            if (magnificationKept == 0)
+                fieldOf<QLineEdit>(value)->setText(QStringLiteral("3"));
             continue;
         }
         const std::optional<QString> text = storedText(*store, name);
@@ -109,6 +111,16 @@ void SaveAll()
     }
     store->sync();
     checkStore(*store);
+}
+
+KeepMagnification::KeepMagnification()
+{
+    ++magnificationKept;
+}
+
+KeepMagnification::~KeepMagnification()
+{
+    --magnificationKept;
 }
 
 void ResetStoreReport()

@@ -7,5 +7,15 @@ void LoadAll();
 // Stores every field's current value.
 void SaveAll();
 
+// While one lives, LoadAll leaves the magnification as it stands: an opened lens file's
+// magnification outlives the loads of the screens it goes through.
+class KeepMagnification {
+public:
+    KeepMagnification();
+    ~KeepMagnification();
+    KeepMagnification(const KeepMagnification&) = delete;
+    KeepMagnification& operator=(const KeepMagnification&) = delete;
+};
+
 // A store that cannot be read or written is told once per run; a new screen set starts a run.
 void ResetStoreReport();

@@ -1,0 +1,274 @@
+// Lens files on the screens.
+#include "screens/files/lensfiles.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ui/entryfield.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/radiogroup.h"
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/glass/tmitsumori_frm.h"
+#include "screens/lens/tmainfrm.h"
+#include "screens/settings/settingsstore.h"
+#include "screens/surface/tleft_frm.h"
+#include "screens/surface/tright_frm.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+LensFileHost* host = nullptr;
+// The name last opened or saved in this run, suggested by the save chooser.
+QString lastName;
+
+const QString OpenFilter = QStringLiteral("レンズファイル (*.siravox *.json);;すべてのファイル (*)");
+const QString SaveFilter = QStringLiteral("レンズファイル (*.siravox)");
+
+QString text(const FileText& t)
+{
+    return QString::fromStdString(t.text);
+}
+
+FileText fileText(const QLineEdit* field)
+{
+    return FileText(field->text().toStdString());
+}
+
+void fillSurface(TSurfaceFrm* screen, const LensFileSurface& s)
+{
+    if (s.hosei)
+        screen->RgHosei->setItemIndex(*s.hosei);
+    if (s.radius)
+        screen->EdRadius->setText(text(*s.radius));
+    screen->EdK->setText(text(s.k));
+    for (size_t i = 1; i <= 20; ++i) {
+        screen->EdA[i]->setText(text(s.a[i]));
+        screen->EdE[i]->setText(text(s.e[i]));
+    }
+}
+
+LensFileSurface collectSurface(const TSurfaceFrm* screen, int kindIndex)
+{
+    LensFileSurface s;
+    if (kindIndex >= 0)
+        s.kind = static_cast<SurfaceKind>(kindIndex);
+    if (screen->RgHosei->itemIndex() >= 0)
+        s.hosei = screen->RgHosei->itemIndex();
+    s.radius = fileText(screen->EdRadius);
+    s.k = fileText(screen->EdK);
+    for (size_t i = 1; i <= 20; ++i) {
+        s.a[i] = fileText(screen->EdA[i]);
+        s.e[i] = fileText(screen->EdE[i]);
+    }
+    return s;
+}
+
+std::array<QLabel*, 4> glassLabels()
+{
+    return {Mitsumori_Frm->Label6, Mitsumori_Frm->Label7, Mitsumori_Frm->Label8, Mitsumori_Frm->Label9};
+}
+
+std::array<EntryField*, 3> customerFields()
+{
+    return {MainFrm->Ed_Syamei, MainFrm->Ed_Tantou, MainFrm->Ed_Tel};
+}
+
+// A surface step of the road: shown, finished; it passed when the finish closed the screen.
+bool finishSurface(TSurfaceFrm* screen)
+{
+    if (!MainFrm->CheckSpec())
+        return false;
+    screen->showScreen();
+    screen->Finish();
+    return !screen->isVisible();
+}
+
+// The buttons a user would press, in order, stopping where a step shows its message.
+void runRoad()
+{
+    if (!finishSurface(Left_Frm))
+        return;
+    if (MainFrm->lensSpec.LensForm != 1 && !finishSurface(Right_Frm))
+        return;
+    MainFrm->Button1Click();
+}
+
+// The one local file a drag carries, or nothing.
+QString droppedFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
+        return {};
+    return mime->urls().front().toLocalFile();
+}
+
+class DropFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedFile(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = droppedFile(drop->mimeData());
+            if (path.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            runGuarded([&] {
+                if (host)
+                    host->openLensFile(path);
+            });
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QAction* makeAction(QWidget* screen, const char* name, const QString& label, QKeySequence::StandardKey key,
+                    void (*reaction)())
+{
+    auto* action = new QAction(label, screen);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, screen, [reaction] { runGuarded(reaction); });
+    return action;
+}
+
+} // namespace
+
+void setLensFileHost(LensFileHost* h)
+{
+    host = h;
+}
+
+void FillScreens(const LensFile& lens)
+{
+    // In the store's order: the selections before the texts their reactions reset.
+    for (SpecField f : {SpecField::LensSize, SpecField::Yukoukei, SpecField::LensSeido})
+        if (lens[f])
+            MainFrm->specField(f)->setText(text(*lens[f]));
+    if (lens.lensForm)
+        MainFrm->RG_LensForm->setItemIndex(*lens.lensForm);
+    if (lens.left && lens.left->kind)
+        MainFrm->Rg_LensLeft->setItemIndex(static_cast<int>(*lens.left->kind));
+    if (lens.right && lens.right->kind)
+        MainFrm->Rg_LensRight->setItemIndex(static_cast<int>(*lens.right->kind));
+    for (int i = static_cast<int>(SpecField::Thickness); i < SpecFieldCount; ++i)
+        if (const auto& t = lens.spec[static_cast<size_t>(i)])
+            MainFrm->specField(static_cast<SpecField>(i))->setText(text(*t));
+    if (lens.left)
+        fillSurface(Left_Frm, *lens.left);
+    if (lens.right)
+        fillSurface(Right_Frm, *lens.right);
+    for (size_t i = 0; i < 3; ++i)
+        if (lens.customer[i])
+            customerFields()[i]->setText(QString::fromStdString(*lens.customer[i]));
+    for (size_t i = 0; i < 4; ++i)
+        if (lens.glass[i])
+            glassLabels()[i]->setText(QString::fromStdString(*lens.glass[i]));
+    if (lens.magnification)
+        Zumen_Frm->Ed_Bairitu->setText(QString::fromStdString(*lens.magnification));
+    MainFrm->Button_LeftHyouji->setEnabled(true);
+    MainFrm->Button_RightHyouji->setEnabled(true);
+}
+
+LensFile CollectLensFile()
+{
+    LensFile lens;
+    for (size_t i = 0; i < SpecFieldCount; ++i)
+        lens.spec[i] = fileText(MainFrm->specField(static_cast<SpecField>(i)));
+    if (MainFrm->RG_LensForm->itemIndex() >= 0)
+        lens.lensForm = MainFrm->RG_LensForm->itemIndex();
+    lens.left = collectSurface(Left_Frm, MainFrm->Rg_LensLeft->itemIndex());
+    lens.right = collectSurface(Right_Frm, MainFrm->Rg_LensRight->itemIndex());
+    for (size_t i = 0; i < 3; ++i)
+        lens.customer[i] = customerFields()[i]->text().toStdString();
+    for (size_t i = 0; i < 4; ++i)
+        lens.glass[i] = glassLabels()[i]->text().toStdString();
+    lens.magnification = Zumen_Frm->Ed_Bairitu->text().toStdString();
+    return lens;
+}
+
+bool OpenLensFileInScreens(const QString& path)
+{
+    LensFile lens;
+    try {
+        lens = ReadLensFile(path.toStdString());
+    } catch (const LensFileError& e) {
+        appDialogs().reportError(
+            QStringLiteral("レンズファイル「%1」を開けません：%2").arg(path, QString::fromUtf8(e.what())));
+        return false;
+    }
+    lastName = path;
+    const QuietQuestions quiet;
+    const KeepMagnification keep;
+    FillScreens(lens);
+    SaveAll();
+    // A step that fails stops the road with that step's own message, as if pressed by hand.
+    runGuarded(runRoad);
+    return true;
+}
+
+bool SaveLensFileFromScreens(const QString& path)
+{
+    try {
+        SaveTextFile(path.toStdString(), WriteLensFile(CollectLensFile()));
+    } catch (const LensFileError& e) {
+        appDialogs().reportError(
+            QStringLiteral("レンズファイル「%1」に保存できません：%2").arg(path, QString::fromUtf8(e.what())));
+        return false;
+    }
+    lastName = path;
+    return true;
+}
+
+void ChooseAndOpenLensFile()
+{
+    const QString path = appDialogs().openFileName(QStringLiteral("レンズファイルを開く"), OpenFilter);
+    if (!path.isEmpty() && host)
+        host->openLensFile(path);
+}
+
+void ChooseAndSaveLensFile()
+{
+    const QString suggested = lastName.isEmpty() ? QStringLiteral("レンズ.siravox") : lastName;
+    QString path = appDialogs().saveFileName(QStringLiteral("レンズファイルに保存"), suggested, SaveFilter);
+    if (path.isEmpty() || !host)
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".siravox");
+    host->saveLensFile(path);
+}
+
+void AddLensFileActions(QWidget* screen)
+{
+    screen->addAction(makeAction(screen, "LensFileOpen", QStringLiteral("レンズファイルを開く…"), QKeySequence::Open,
+                                 ChooseAndOpenLensFile));
+    screen->addAction(makeAction(screen, "LensFileSave", QStringLiteral("レンズファイルに保存…"), QKeySequence::Save,
+                                 ChooseAndSaveLensFile));
+    screen->setContextMenuPolicy(Qt::ActionsContextMenu);
+    screen->setAcceptDrops(true);
+    screen->installEventFilter(new DropFilter(screen));
+}
+
+void AddLensFileItems(QWidget* screen, QMenu& menu)
+{
+    for (const char* name : {"LensFileOpen", "LensFileSave"})
+        if (auto* action = screen->findChild<QAction*>(QLatin1String(name)))
+            menu.addAction(action);
+}

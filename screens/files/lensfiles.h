@@ -1,0 +1,41 @@
+// Lens files on the screens: filling the screens from a file and running the road, collecting
+// them into a file, and the ways a user opens and saves (menus, keys, drops).
+#pragma once
+
+#include "files/lensfile.h"
+
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+// What owns the screen set opens and saves; the screens reach it only through this.
+class LensFileHost {
+public:
+    virtual ~LensFileHost() = default;
+    virtual bool openLensFile(const QString& path) = 0;
+    virtual bool saveLensFile(const QString& path) = 0;
+};
+void setLensFileHost(LensFileHost* host);
+
+// Reads the file whole; refused, it is reported and nothing changes (false). Otherwise its
+// values go into the screens without a question, the store saves, and the road runs as far
+// as it passes: the check, the left finish, the right one (not for 平凸), the drawing.
+bool OpenLensFileInScreens(const QString& path);
+// Writes every stored value, the customer, the glass record and the magnification.
+bool SaveLensFileFromScreens(const QString& path);
+
+// What the screens hold, as a lens file.
+LensFile CollectLensFile();
+// Puts the file's values into the screens as the store's load would, reactions included.
+void FillScreens(const LensFile& lens);
+
+// The open and save items (objectNames LensFileOpen, LensFileSave) with Ctrl+O and Ctrl+S,
+// in the screen's right-click menu, and dropping a file on the screen.
+void AddLensFileActions(QWidget* screen);
+// The same two items for a menu of the screen's own.
+void AddLensFileItems(QWidget* screen, QMenu& menu);
+
+// The file choosers, then the host.
+void ChooseAndOpenLensFile();
+void ChooseAndSaveLensFile();

@@ -1,0 +1,325 @@
+// Lens files in the program: opening runs the road without a question, refused files change
+// nothing, saved files analyse on the command line to the program's own results.
+#include "app/cli/report.h"
+#include "platform/ui/radiogroup.h"
+#include "platform/ui/terrorfrm.h"
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
+#include "screens/glass/tmitsumori_frm.h"
+#include "screens/surface/tleft_frm.h"
+#include "screens/surface/tright_frm.h"
+#include "screentest.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#ifndef SIRAVOX_EXAMPLES
+#error "the examples folder is needed"
+#endif
+
+namespace {
+
+QString example()
+{
+    return QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray withMember(const char* member)
+{
+    QByteArray text = readAll(example());
+    text.replace("\"Version\": 1,", QByteArray("\"Version\": 1, ") + member + ",");
+    return text;
+}
+
+// Everything a lens file holds, as the screens hold it now.
+std::string screensNow()
+{
+    return WriteLensFile(CollectLensFile());
+}
+
+} // namespace
+
+class TestLensFiles : public QObject {
+    Q_OBJECT
+    TestScreens screens;
+    QTemporaryDir dir;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+private slots:
+    void init() { screens.createStarted(); }
+    void cleanup() { screens.destroyChecked(); }
+
+    void openingRunsTheWholeRoadWithoutAQuestion()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        QCOMPARE(screens.dialogs.log().size(), size_t{0});
+        QVERIFY(!ErrorFrm->isVisible());
+        QVERIFY(!Left_Frm->isVisible());
+        QVERIFY(!Right_Frm->isVisible());
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(!Zumen_Frm->sheetOps().empty());
+        // The file's magnification survives the road's loads and is painted at.
+        QCOMPARE(Zumen_Frm->Ed_Bairitu->text(), QStringLiteral("5"));
+        QCOMPARE(Zumen_Frm->Bairitu, 5.0);
+        QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
+        QCOMPARE(Mitsumori_Frm->glassRecord()[1], QStringLiteral("N-BK7"));
+        QCOMPARE(MainFrm->RG_LensForm->itemIndex(), 2);
+        QCOMPARE(MainFrm->lensSpec.LeftMode, 4);
+        QCOMPARE(MainFrm->lensSpec.RightMode, 7);
+        QVERIFY(MainFrm->Button_LeftHyouji->isEnabled());
+        QVERIFY(MainFrm->Button_RightHyouji->isEnabled());
+        // The opened lens is also the last lens.
+        QCOMPARE(openTestStore()->value(QStringLiteral("Left_Frm->LeftA6")).toString(), QStringLiteral("3.5"));
+    }
+
+    void savedLensAnalysesToTheProgramsResults()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        const QString saved = path("saved.siravox");
+        QVERIFY(screens.set().saveLensFile(saved));
+
+        auto left = std::make_unique<SagProfile>();
+        auto right = std::make_unique<SagProfile>();
+        const AnalyseOutcome out = AnalyseLensFile(readAll(saved), *left, *right);
+        QVERIFY2(out.ok, out.error.c_str());
+        QCOMPARE(out.result.left.edgeSag, Left_Frm->prescription.EdgeSag);
+        QCOMPARE(out.result.right->edgeSag, Right_Frm->prescription.EdgeSag);
+        QCOMPARE(out.result.edgeThickness, MainFrm->analysis.EdgeThickness);
+        QCOMPARE(out.result.left.finalAngleShown, Zumen_Frm->LeftFinalAngle);
+        QCOMPARE(out.result.right->finalAngleShown, Zumen_Frm->RightFinalAngle);
+        QCOMPARE(out.result.right->bandMoves, MainFrm->bandMoveCounts);  // the latest run is the right one
+        QCOMPARE(left->Count, MainFrm->LeftProfile.Count);
+        QCOMPARE(right->Count, MainFrm->RightProfile.Count);
+        QCOMPARE(left->Z(left->Count), MainFrm->LeftProfile.Z(MainFrm->LeftProfile.Count));
+    }
+
+    void savedAfterTheRoadSavesByteIdenticalAfterReopening()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        QVERIFY(screens.set().saveLensFile(path("first.siravox")));
+        QVERIFY(screens.set().openLensFile(path("first.siravox")));
+        QVERIFY(screens.set().saveLensFile(path("second.siravox")));
+        QCOMPARE(readAll(path("second.siravox")), readAll(path("first.siravox")));
+        QCOMPARE(readAll(path("first.siravox")), readAll(example()));
+        QCOMPARE(screens.dialogs.log().size(), size_t{0});
+    }
+
+    void awkwardTextsComeBackCharacterForCharacter()
+    {
+        LensFile lens = ParseLensFile(readAll(example()));
+        lens[SpecField::Yukoukei] = FileText(" ");
+        lens[SpecField::Koujiku] = FileText("");
+        lens[SpecField::Thickness] = FileText("1e-6");
+        lens.left->radius = FileText("１２");
+        lens.left->a[3] = FileText("-.5e+3 ");
+        lens.customer[0] = std::string("\"㈱\"\t\\");
+        lens.glass[1] = std::string("  ");
+        lens.magnification = "";
+        const QuietQuestions quiet;
+        FillScreens(lens);
+        QCOMPARE(QString::fromStdString(screensNow()), QString::fromStdString(WriteLensFile(lens)));
+    }
+
+    void toJsonOutputOpensToTheSameFieldTexts()
+    {
+        // What --to-json prints for a command-line lens with numbers.
+        const QByteArray cli = R"({"LensSize": 20, "LensForm": 1, "Thickness": 1.5,
+                                   "Left": {"Radius": 50, "A": [0, 0, 0, -2.1], "E": [0, 0, 0, 6]}})";
+        const LensFile lens = ParseLensFile(cli);
+        writeAll(path("cli.siravox"), QByteArray::fromStdString(WriteLensFile(lens)));
+        const QuietQuestions quiet;
+        FillScreens(ParseLensFile(readAll(path("cli.siravox"))));
+        QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("20"));
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("1.5"));
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
+        QCOMPARE(Left_Frm->Ed_LeftK->text(), QStringLiteral("0"));
+        QCOMPARE(Left_Frm->Ed_LeftA[4]->text(), QStringLiteral("-2.1"));
+        QCOMPARE(Left_Frm->Ed_LeftE[4]->text(), QStringLiteral("6"));
+        QCOMPARE(Left_Frm->Rg_LeftHosei->itemIndex(), 1);
+        QCOMPARE(MainFrm->Rg_LensLeft->itemIndex(), 0);
+        QCOMPARE(MainFrm->Rg_LensRight->itemIndex(), 2);  // 平凸 chose the plane
+    }
+
+    void refusedFilesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QByteArray truncated = readAll(example());
+        truncated.truncate(truncated.size() / 2);
+        std::string a21 = "\"A\": [0";
+        for (int i = 0; i < 20; ++i)
+            a21 += ", 0";
+        a21 += "]";
+        QByteArray utf16 = QByteArray("\xff\xfe", 2);
+        for (const char c : QByteArray("{\"LensSize\": \"20\"}"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("not JSON") << QByteArray("LensSize: 20") << "JSON として読めません";
+        QTest::newRow("truncated") << truncated << "JSON として読めません";
+        QTest::newRow("unknown member") << withMember("\"Yukokei\": \"18\"") << "「Yukokei」は知らない項目です（Yukoukei？）";
+        QTest::newRow("A with 21 entries") << QByteArray("{\"Left\": {" + QByteArray::fromStdString(a21) + "}}")
+                                           << "「Left.A」は 20 個までです（21 個あります）";
+        QTest::newRow("version 2") << withMember("\"Version\": 2") << "新しい版のレンズファイルです（版 2）";
+        QTest::newRow("5 MB") << QByteArray(5 * 1024 * 1024, ' ') << "入力が大きすぎます（4 MiB まで）";
+        QTest::newRow("UTF-16 text") << utf16 << "JSON として読めません";
+        QTest::newRow("binary bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << "JSON として読めません";
+    }
+
+    void refusedFilesChangeNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QVERIFY(screens.set().openLensFile(example()));
+        Left_Frm->Ed_LeftRadius->setText(QStringLiteral("31"));  // typed, not yet saved
+        const std::string before = screensNow();
+        const QByteArray store = readAll(testStoreFile());
+
+        const QString file = path("refused.siravox");
+        writeAll(file, bytes);
+        QVERIFY(!screens.set().openLensFile(file));
+        QCOMPARE(screens.dialogs.errors().size(), 1);
+        QVERIFY(screens.dialogs.errors().front().startsWith(QStringLiteral("レンズファイル「%1」を開けません：%2").arg(file, problem)));
+        QCOMPARE(screensNow(), before);
+        QCOMPARE(readAll(testStoreFile()), store);
+        QVERIFY(screens.dialogs.questions().isEmpty());
+    }
+
+    void foldersAndMissingFilesAreRefused()
+    {
+        const std::string before = screensNow();
+        QVERIFY(!screens.set().openLensFile(dir.path()));
+        QVERIFY(!screens.set().openLensFile(path("none.siravox")));
+        QCOMPARE(screens.dialogs.errors(),
+                 (QStringList{QStringLiteral("レンズファイル「%1」を開けません：フォルダーです").arg(dir.path()),
+                              QStringLiteral("レンズファイル「%1」を開けません：開けません").arg(path("none.siravox"))}));
+        QCOMPARE(screensNow(), before);
+    }
+
+    void planoConvexSkipsTheRightScreen()
+    {
+        writeAll(path("pc.siravox"), R"({"LensSize": "20", "Yukoukei": "18", "LensSeido": "0.05", "LensForm": 1,
+            "Thickness": "5", "ThicknessSeido": "0.05", "Koujiku": "150", "Left": {"Radius": "50"}})");
+        QVERIFY(screens.set().openLensFile(path("pc.siravox")));
+        QVERIFY(!ErrorFrm->isVisible());
+        QVERIFY(!Right_Frm->isVisible());
+        QVERIFY(Zumen_Frm->isVisible());
+        QCOMPARE(MainFrm->Rg_LensRight->itemIndex(), 2);
+        QCOMPARE(MainFrm->RightProfile.Count, 0);
+        QVERIFY(screens.dialogs.log().empty());
+    }
+
+    void aLensThatFailsTheCheckStopsAtItsMessage()
+    {
+        QByteArray text = readAll(example());
+        text.replace("\"LensSize\": \"20\"", "\"LensSize\": \"120\"");
+        writeAll(path("big.siravox"), text);
+        QVERIFY(screens.set().openLensFile(path("big.siravox")));
+        QVERIFY(ErrorFrm->isVisible());
+        QCOMPARE(ErrorFrm->Lb_Error->text(), QStringLiteral("　レンズの大きさは１０から１００の間です"));
+        QVERIFY(!Left_Frm->isVisible());
+        QVERIFY(!Zumen_Frm->isVisible());
+        QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("120"));  // kept for correcting
+        QVERIFY(screens.dialogs.log().empty());
+    }
+
+    void aSurfaceThatFailsItsFinishStaysOpen()
+    {
+        QByteArray text = readAll(example());
+        text.replace("\"Radius\": \"80\"", "\"Radius\": \"-80\"");
+        writeAll(path("sag.siravox"), text);
+        QVERIFY(screens.set().openLensFile(path("sag.siravox")));
+        QVERIFY(Right_Frm->isVisible());
+        QCOMPARE(ErrorFrm->Lb_Error->text(), QStringLiteral("　     Sag量は０以上になるようにして下さい"));
+        QVERIFY(!Zumen_Frm->isVisible());
+    }
+
+    void openingWhileTheDrawingIsOpenRepaintsIt()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        const QImage first = Zumen_Frm->sheet().copy();
+        QByteArray text = readAll(example());
+        text.replace("\"Thickness\": \"4\"", "\"Thickness\": \"6\"");
+        writeAll(path("thick.siravox"), text);
+        QVERIFY(screens.set().openLensFile(path("thick.siravox")));
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(Zumen_Frm->sheet() != first);
+        QVERIFY(MainFrm->analysis.EdgeThickness > 5.12 && MainFrm->analysis.EdgeThickness < 5.13);
+        QVERIFY(screens.dialogs.log().empty());
+    }
+
+    void menusKeysAndDrops()
+    {
+        for (QWidget* screen : {static_cast<QWidget*>(MainFrm), static_cast<QWidget*>(Zumen_Frm)}) {
+            QCOMPARE(child<QAction>(screen, "LensFileOpen")->text(), QStringLiteral("レンズファイルを開く…"));
+            QCOMPARE(child<QAction>(screen, "LensFileSave")->text(), QStringLiteral("レンズファイルに保存…"));
+            QCOMPARE(child<QAction>(screen, "LensFileOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        }
+        // Ctrl+O: the chooser, then the file.
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        screens.dialogs.fileName(example());
+        QTest::keyClick(MainFrm->Ed_LensSize, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(screens.dialogs.choosers(), QStringList{QStringLiteral("レンズファイルを開く")});
+        QVERIFY(Zumen_Frm->isVisible());
+        // Ctrl+S on the drawing screen saves the lens, suggesting the name last opened.
+        screens.dialogs.clear();
+        screens.dialogs.fileName(path("keyed"));
+        child<QAction>(Zumen_Frm, "LensFileSave")->trigger();
+        QCOMPARE(screens.dialogs.log().front().text, example());
+        QCOMPARE(readAll(path("keyed.siravox")), readAll(example()));
+        // Cancelling the chooser does nothing.
+        screens.dialogs.clear();
+        screens.dialogs.fileName(QString());
+        child<QAction>(MainFrm, "LensFileOpen")->trigger();
+        QCOMPARE(screens.dialogs.log().size(), size_t{1});
+        // A dropped file opens.
+        MainFrm->Ed_Syamei->setText(QStringLiteral("別の会社"));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(example())});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainFrm, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainFrm, &drop);
+        QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
+    }
+
+    void aSaveThatFailsIsToldAndLeavesNothing()
+    {
+        QVERIFY(!screens.set().saveLensFile(path("none/lens.siravox")));
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("レンズファイル「%1」に保存できません：書き込めません").arg(path("none/lens.siravox"))});
+    }
+
+    void startingWithAFileAsksNoLensSizeQuestion()
+    {
+        screens.destroy();
+        screens.create();
+        screens.set().start(example());
+        QVERIFY(MainFrm->isVisible());
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(screens.dialogs.log().empty());
+    }
+};
+
+QTEST_MAIN(TestLensFiles)
+#include "tst_lensfiles.moc"
