@@ -1,0 +1,78 @@
+// Lens-design files (.zmx prescriptions, .seq command files): their surfaces, the lens elements
+// in them, and one element turned into a Siravox lens, digit for digit.
+#pragma once
+
+#include "files/lensfile.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class DesignFormat { Zmx, Seq };
+// The format a file name's extension names, letter case aside; nothing for a lens file.
+std::optional<DesignFormat> DesignFormatOf(std::string_view path);
+
+// One surface as the file describes it, in the file's own length unit.
+struct DesignSurface {
+    int number = 0;                         // 0 the object surface
+    double curvature = 0;                   // 1 / length
+    std::optional<std::string> radiusText;  // the radius as written (.seq radius mode)
+    std::string conicText = "0";
+    std::map<int, std::string> terms;       // order of r → coefficient as written
+    double thickness = 0;                   // to the next surface (may be infinite)
+    std::string glass;                      // the medium after it, as written; empty for air
+    bool mirror = false;
+    double clear = 0;       // clear semi-aperture (DIAM, CIR); 0 none
+    double mechanical = 0;  // mechanical or edge semi-aperture (MEMA, CIR EDG); 0 none
+    std::optional<std::pair<double, double>> modelGlass;  // nd, vd of a .zmx model glass
+    std::string unsupported;  // why the surface cannot be read, as a message; empty when it can
+};
+
+struct Design {
+    std::vector<DesignSurface> surfaces;
+    double toMm = 1;                      // length unit in mm
+    std::vector<std::string> catalogues;  // .zmx GCAT, in order
+};
+
+// Reads a design; throws LensFileError for what cannot be read (binary, truncated, a number
+// that does not parse, no surfaces).
+Design ReadZmx(const QByteArray& bytes);
+Design ReadSeq(const QByteArray& bytes);
+Design ReadDesign(const QByteArray& bytes, DesignFormat format);
+
+// A glass between two surfaces of the design, neither a mirror, object and image aside.
+struct DesignElement {
+    int number = 0;  // 1, 2, … in file order
+    size_t first = 0;  // index of its first surface in Design::surfaces
+};
+std::vector<DesignElement> Elements(const Design& design);
+
+// The element as one line of a choice: "2: 面 3–4　L-TIM28_MOLD　Ø12.96".
+std::string ElementItem(const Design& design, const DesignElement& element);
+// The element as one JSON object (number, surfaces, glass, semi-apertures in mm).
+std::string ElementJson(const Design& design, const DesignElement& element);
+
+// The element as a lens file, with what the user is told in passing (an assumed effective
+// diameter, a glass not in the catalogue, a missing size). Throws LensFileError for an
+// unsupported surface, form or term.
+struct ImportedLens {
+    LensFile lens;                  // no LensSize when the file gives no aperture
+    bool glassFound = false;        // lens.glass holds a record
+    std::vector<std::string> notes;
+};
+ImportedLens ElementLens(const Design& design, const DesignElement& element);
+
+// a = A × 10^(−E) with 1 ≤ |A| < 10 and a whole E, from the decimal text digit for digit.
+struct MantissaExponent {
+    std::string mantissa;
+    std::string exponent;
+    bool operator==(const MantissaExponent&) const = default;
+};
+// Nothing when the text is no finite decimal number.
+std::optional<MantissaExponent> SplitCoefficient(std::string_view text);
+// The shortest decimal text that reads back as exactly this double ("11.9", "1E30").
+std::string ShortestText(double value);
