@@ -1,5 +1,6 @@
 // siravox-analyse: analyses a lens file and prints the results as JSON, or the lens as a lens file.
 #include "app/cli/report.h"
+#include "files/design.h"
 #include "drawing/render/sheetrender.h"
 #include "platform/numbers.h"
 
@@ -14,9 +15,37 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: siravox-analyse [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] (LENS | -)\n"
-    "       siravox-analyse --to-json (LENS | -)\n"
-    "       siravox-analyse --glass TEXT";
+    "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] LENS\n"
+    "        siravox-analyse --to-json [--element N] LENS\n"
+    "        siravox-analyse --elements DESIGN\n"
+    "        siravox-analyse --glass TEXT\n"
+    "        siravox-analyse --help | --version";
+
+// Usage errors stay on one line, with the way to the full usage.
+constexpr const char* Hint = "（使い方は siravox-analyse --help）";
+
+constexpr const char* Help =
+    "siravox-analyse: レンズ一枚を画面と同じ規則で解析し、結果を JSON で出力します。\n"
+    "  LENS は レンズファイル（.siravox、.json、- で標準入力）か 設計ファイル（.zmx、.seq）です。\n"
+    "\n"
+    "オプション:\n"
+    "  --profile FILE.csv      記録した断面の点を CSV に書き出します（side,n,Y,Z）\n"
+    "  --sheet FILE            図面を書き出します（拡張子で .png、.pdf、.svg）\n"
+    "  --magnification X       図面の倍率（既定はファイルの Magnification、なければ 3）\n"
+    "  --to-json               解析せず、レンズをレンズファイルとして出力します\n"
+    "  --element N             設計ファイルの N 番目の要素を使います\n"
+    "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
+    "  --glass TEXT            名前に TEXT を含むカタログの硝材を JSON の配列で出力します\n"
+    "  -h, --help              この説明を出力します\n"
+    "  --version               版を出力します\n"
+    "\n"
+    "レンズファイルの項目:\n"
+    "  Format \"siravox-lens\", Version 1, LensSize, Yukoukei, LensSeido, LensForm (0 両凸, 1 平凸,\n"
+    "  2 メニスカス, 3 両凹), Thickness, ThicknessSeido, Koujiku, LeftAsu, LeftKuse, LeftNt, LeftPV,\n"
+    "  RightAsu, RightKuse, RightNt, RightPV, Left と Right（Kind, Radius, K, Hosei, A[20], E[20]）,\n"
+    "  Customer（Syamei, Tantou, Tel）, Glass（Maker, Name, Nd, Vd）, Magnification\n"
+    "\n"
+    "終了状態: 0 成功、2 入力やオプションの誤り（標準エラーに一行）\n";
 
 // The lens file, or standard input for "-"; at most one byte past the size a lens file may have.
 QByteArray readInput(const std::string& input)
@@ -50,39 +79,131 @@ int fail(const std::string& message)
 
 } // namespace
 
+namespace {
+
+// The lens as a lens file: read as one, or imported from a design file's element.
+QByteArray lensText(const std::string& input, const std::optional<int>& element, bool toJson)
+{
+    const QByteArray bytes = readInput(input);
+    const std::optional<DesignFormat> format = input == "-" ? std::nullopt : DesignFormatOf(input);
+    if (!format) {
+        if (element)
+            throw InputError("--element は設計ファイル（.zmx、.seq）にだけ使えます");
+        return bytes;
+    }
+    const Design design = ReadDesign(bytes, *format);
+    const std::vector<DesignElement> elements = Elements(design);
+    const int count = static_cast<int>(elements.size());
+    if (count == 0)
+        throw InputError("レンズの要素がありません");
+    if (!element && count > 1)
+        throw InputError("要素が " + std::to_string(count) + " 個あります。--element N で選んで下さい");
+    const int chosen = element.value_or(1);
+    if (chosen < 1 || chosen > count)
+        throw InputError("要素 " + std::to_string(chosen) + " はありません（要素は 1 から " + std::to_string(count) + "）");
+    const ImportedLens imported = ElementLens(design, elements[static_cast<size_t>(chosen - 1)]);
+    if (!toJson && !imported.lens[SpecField::LensSize])
+        throw InputError("レンズの大きさ（面の半径）がファイルにありません");
+    for (const std::string& note : imported.notes)
+        std::cerr << "siravox-analyse: " << note << '\n';
+    return QByteArray::fromStdString(WriteLensFile(imported.lens));
+}
+
+int listElements(const std::string& input)
+{
+    const std::optional<DesignFormat> format = DesignFormatOf(input);
+    if (!format)
+        throw InputError("--elements は設計ファイル（.zmx、.seq）にだけ使えます");
+    const Design design = ReadDesign(readInput(input), *format);
+    for (const DesignElement& e : Elements(design))
+        std::cout << ElementJson(design, e) << '\n';
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string input;
     std::string profilePath;
     std::string sheetPath;
+    std::string elementsOf;
     std::optional<std::string> magnification;
+    std::optional<std::string> glass;
+    std::optional<int> element;
     bool toJson = false;
+    int optionCount = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--profile" && i + 1 < argc)
-            profilePath = argv[++i];
-        else if (arg == "--glass" && i + 1 < argc) {
-            std::cout << GlassListJson(argv[++i]);
-            return 0;
-        } else if (arg == "--sheet" && i + 1 < argc)
-            sheetPath = argv[++i];
-        else if (arg == "--magnification" && i + 1 < argc)
-            magnification = argv[++i];
-        else if (arg == "--to-json")
-            toJson = true;
-        else if (arg == "-h" || arg == "--help") {
-            std::cout << Usage << '\n';
-            return 0;
-        } else if (input.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
-            input = arg;
-        else
-            return fail(Usage);
+        const bool hasValue = i + 1 < argc;
+        auto value = [&]() -> std::string {
+            if (!hasValue)
+                throw InputError(arg + " には値が必要です");
+            return argv[++i];
+        };
+        try {
+            if (arg == "-h" || arg == "--help") {
+                std::cout << Usage << "\n\n" << Help;
+                return 0;
+            }
+            if (arg == "--version") {
+                std::cout << "siravox-analyse " SIRAVOX_VERSION "\n";
+                return 0;
+            }
+            if (arg == "-" || arg.empty() || arg.front() != '-') {
+                if (!input.empty())
+                    return fail("入力ファイルは一つだけです（" + input + "、" + arg + "）" + Hint);
+                input = arg;
+                continue;
+            }
+            ++optionCount;
+            if (arg == "--profile")
+                profilePath = value();
+            else if (arg == "--glass")
+                glass = value();
+            else if (arg == "--sheet")
+                sheetPath = value();
+            else if (arg == "--magnification")
+                magnification = value();
+            else if (arg == "--to-json")
+                toJson = true;
+            else if (arg == "--elements")
+                elementsOf = value();
+            else if (arg == "--element") {
+                const std::string n = value();
+                try {
+                    element = StrToInt(n);
+                } catch (const ConversionError&) {
+                    throw InputError("--element: 「" + n + "」は整数ではありません");
+                }
+            } else
+                return fail("不明なオプション: " + arg + Hint);
+        } catch (const InputError& e) {
+            return fail(std::string(e.what()) + Hint);
+        }
+    }
+    if (glass) {
+        if (optionCount != 1 || !input.empty())
+            return fail("--glass は他の引数と一緒には使えません" + std::string(Hint));
+        std::cout << GlassListJson(*glass);
+        return 0;
+    }
+    if (!elementsOf.empty()) {
+        if (optionCount != 1 || !input.empty())
+            return fail("--elements は他の引数と一緒には使えません" + std::string(Hint));
+        try {
+            return listElements(elementsOf);
+        } catch (const InputError& e) {
+            return fail(e.what());
+        } catch (const LensFileError& e) {
+            return fail(elementsOf + ": " + e.what());
+        }
     }
     if (input.empty())
-        return fail(Usage);
+        return fail("入力ファイルがありません" + std::string(Hint));
 
     try {
-        const QByteArray text = readInput(input);
+        const QByteArray text = lensText(input, element, toJson);
         if (toJson) {
             std::cout << WriteLensFile(ParseLensFile(text));
             return 0;
@@ -117,6 +238,6 @@ int main(int argc, char** argv)
     } catch (const InputError& e) {
         return fail(e.what());
     } catch (const LensFileError& e) {
-        return fail(e.what());
+        return fail(input + ": " + e.what());
     }
 }

@@ -1,6 +1,8 @@
 // Lens files on the screens.
 #include "screens/files/lensfiles.h"
 
+#include "files/design.h"
+#include "glass/glassrecord.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
@@ -28,7 +30,9 @@ LensFileHost* host = nullptr;
 // The name last opened or saved in this run, suggested by the save chooser.
 QString lastName;
 
-const QString OpenFilter = QStringLiteral("レンズファイル (*.siravox *.json);;すべてのファイル (*)");
+const QString OpenFilter = QStringLiteral(
+    "レンズファイル・設計ファイル (*.siravox *.json *.zmx *.ZMX *.seq *.SEQ);;レンズファイル (*.siravox *.json);;"
+    "設計ファイル (*.zmx *.ZMX *.seq *.SEQ);;すべてのファイル (*)");
 const QString SaveFilter = QStringLiteral("レンズファイル (*.siravox)");
 
 QString text(const FileText& t)
@@ -204,21 +208,68 @@ LensFile CollectLensFile()
     return lens;
 }
 
+namespace {
+
+// One element of a design file as a lens, the user choosing among several; nothing when cancelled.
+std::optional<ImportedLens> importElement(const QString& path, DesignFormat format)
+{
+    const Design design = ReadDesign(ReadLensFileBytes(path.toStdString()), format);
+    const std::vector<DesignElement> elements = Elements(design);
+    if (elements.empty())
+        throw LensFileError("レンズの要素がありません");
+    size_t index = 0;
+    if (elements.size() > 1) {
+        QStringList items;
+        for (const DesignElement& e : elements)
+            items << QString::fromStdString(ElementItem(design, e));
+        const int chosen = appDialogs().chooseItem(QStringLiteral("読み込むレンズの要素を選んで下さい"), items);
+        if (chosen < 0 || chosen >= items.size())
+            return std::nullopt;
+        index = static_cast<size_t>(chosen);
+    }
+    ImportedLens imported = ElementLens(design, elements[index]);
+    // No earlier lens's glass may stay on the sheet.
+    if (!imported.glassFound)
+        imported.lens.glass.fill(std::string(GlassPlaceholder));
+    return imported;
+}
+
+} // namespace
+
 bool OpenLensFileInScreens(const QString& path)
 {
     LensFile lens;
+    std::vector<std::string> notes;
+    const std::optional<DesignFormat> design = DesignFormatOf(path.toStdString());
     try {
-        lens = ReadLensFile(path.toStdString());
+        if (design) {
+            const std::optional<ImportedLens> imported = importElement(path, *design);
+            if (!imported)
+                return false;
+            lens = imported->lens;
+            notes = imported->notes;
+        } else {
+            lens = ReadLensFile(path.toStdString());
+        }
     } catch (const LensFileError& e) {
-        appDialogs().reportError(
-            QStringLiteral("レンズファイル「%1」を開けません：%2").arg(path, QString::fromUtf8(e.what())));
+        appDialogs().reportError(QStringLiteral("%1「%2」を開けません：%3")
+                                     .arg(design ? QStringLiteral("設計ファイル") : QStringLiteral("レンズファイル"), path,
+                                          QString::fromUtf8(e.what())));
         return false;
     }
-    lastName = path;
+    lastName = design ? QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                            QStringLiteral(".siravox")
+                      : path;
     const QuietQuestions quiet;
     const KeepMagnification keep;
     FillScreens(lens);
     SaveAll();
+    if (!notes.empty()) {
+        QStringList lines;
+        for (const std::string& note : notes)
+            lines << QString::fromStdString(note);
+        appDialogs().reportError(lines.join(QLatin1Char('\n')));
+    }
     // A step that fails stops the road with that step's own message, as if pressed by hand.
     runGuarded(runRoad);
     return true;

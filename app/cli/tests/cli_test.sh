@@ -38,7 +38,14 @@ check "text that is no number" 2 'Left.K は数値ではありません' bash -c
 check "out of range" 2 '　レンズの大きさは１０から１００の間です' bash -c "echo '{\"LensSize\":9,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "negative rim sag" 2 'Sag量は０以上になるようにして下さい' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0,\"A\":[-20],\"E\":[2]},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "missing file" 2 '/none.json: 開けません$' "$cli" "$work/none.json"
-check "no arguments" 2 '^siravox-analyse: usage' "$cli"
+check "no arguments" 2 '^siravox-analyse: 入力ファイルがありません（使い方は siravox-analyse --help）$' "$cli"
+check "help" 0 '^終了状態: ' "$cli" --help
+check "short help" 0 '^オプション:$' "$cli" -h
+check "version" 0 '^siravox-analyse [0-9]+\.[0-9]+$' "$cli" --version
+check "an unknown option is named" 2 '^siravox-analyse: 不明なオプション: --wrong（' "$cli" --wrong "$dir/sphere.json"
+check "-x is an option" 2 '^siravox-analyse: 不明なオプション: -x（' "$cli" -x
+check "an option without its value" 2 '^siravox-analyse: --sheet には値が必要です（' "$cli" "$dir/sphere.json" --sheet
+check "--glass alone" 2 '^siravox-analyse: --glass は他の引数と一緒には使えません（' "$cli" --glass bk7 "$dir/sphere.json"
 
 sheetlens='{"LensSize":20,"LensForm":0,"Thickness":5,"Koujiku":"120","Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Customer":{"Syamei":"試験商事"},"Glass":{"Maker":"SCHOTT","Name":"N-BK7"}}'
 for ext in png pdf svg; do
@@ -91,6 +98,26 @@ check "the option wins over the file" 0 '"moves"' bash -c "echo '$maglens' | \"$
 check "magnification 0 is the default scale" 0 '"moves"' "$cli" --sheet "$work/zero.svg" --magnification 0 "$dir/sphere.json"
 "$cli" --sheet "$work/three.svg" --magnification 3 "$dir/sphere.json" >/dev/null
 if cmp -s "$work/zero.svg" "$work/three.svg"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: magnification 0"; fi
+
+# Design files: elements, the choice of one, the notes on standard error.
+check "elements of a doublet" 0 '^\{"element": 2, "surfaces": \[2, 3\], "glass": "SF2_SCHOTT", "semi_apertures": \[10, 10\]\}$' \
+  "$cli" --elements "$dir/doublet.seq"
+check "several elements need --element" 2 '^siravox-analyse: 要素が 2 個あります。--element N で選んで下さい$' "$cli" "$dir/doublet.seq"
+[ ! -s "$work/out" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: output despite the refusal"; }
+check "an element out of range" 2 '要素 3 はありません（要素は 1 から 2）$' "$cli" --element 3 "$dir/doublet.seq"
+check "the second element analysed" 0 '"edge_thickness": 3.02' "$cli" --element 2 "$dir/doublet.seq"
+check "the assumed diameter told" 2 '^siravox-analyse: 有効径をレンズの大きさより２mm小さい 18 mm としました$' \
+  bash -c "\"$cli\" --element 2 \"$dir/doublet.seq\" >/dev/null; exit 2"
+check "a UTF-16 design, extension in capitals" 0 '"right": null' "$cli" "$dir/planoconvex.ZMX"
+check "a design as a lens file" 0 '"Radius": "20",' "$cli" --to-json "$dir/planoconvex.ZMX"
+"$cli" --to-json --element 2 "$dir/doublet.seq" >"$work/element.siravox" 2>/dev/null
+if cmp -s <("$cli" --element 2 "$dir/doublet.seq" 2>/dev/null) <("$cli" "$work/element.siravox"); then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element and its lens file differ"; fi
+printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nS -50 40\nSI 0 0\n' >"$work/nosize.seq"
+check "no size to analyse" 2 '^siravox-analyse: レンズの大きさ（面の半径）がファイルにありません$' "$cli" "$work/nosize.seq"
+check "a refused design" 2 '^siravox-analyse: .*/bad.seq: 面 1 は回折面です（DIF DOE）$' \
+  bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/bad.seq\"; \"$cli\" \"$work/bad.seq\""
+check "--element with a lens file" 2 '--element は設計ファイル' "$cli" --element 1 "$dir/sphere.json"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

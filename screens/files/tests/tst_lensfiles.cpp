@@ -310,6 +310,48 @@ private slots:
                  QStringList{QStringLiteral("レンズファイル「%1」に保存できません：書き込めません").arg(path("none/lens.siravox"))});
     }
 
+    void aDesignWithTwoElementsAsksWhichOne()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        const QString design = path("doublet.SEQ");
+        writeAll(design, "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n CIR 10\nS -40 2 B270\n CIR 10\nS -200 40\n CIR 10\nSI 0 0\n");
+        // Cancelled: nothing changes, nothing is said.
+        const std::string before = screensNow();
+        screens.dialogs.choice(-1);
+        QVERIFY(!screens.set().openLensFile(design));
+        QCOMPARE(screensNow(), before);
+        QCOMPARE(screens.dialogs.log().size(), size_t{1});
+        QCOMPARE(screens.dialogs.log().front().text, QStringLiteral("1: 面 1–2　NBK7_SCHOTT　Ø20\n2: 面 2–3　B270　Ø20"));
+
+        screens.dialogs.clear();
+        screens.dialogs.choice(1);
+        QVERIFY(screens.set().openLensFile(design));
+        QCOMPARE(screens.dialogs.choosers(), QStringList{QStringLiteral("読み込むレンズの要素を選んで下さい")});
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("有効径をレンズの大きさより２mm小さい 18 mm としました\n"
+                                                                      "硝材「B270」はカタログにありません")});
+        QCOMPARE(MainFrm->RG_LensForm->itemIndex(), 2);  // turned round into a meniscus
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("200"));
+        QCOMPARE(Right_Frm->Ed_RightRadius->text(), QStringLiteral("40"));
+        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("18"));
+        QCOMPARE(MainFrm->Ed_Koujiku->text(), QStringLiteral("150"));  // not in the file: kept
+        QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
+        QCOMPARE(Mitsumori_Frm->glassRecord()[1], QStringLiteral("\"  \""));  // no earlier glass stays
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(!ErrorFrm->isVisible());
+    }
+
+    void aRefusedDesignChangesNothing()
+    {
+        const QString design = path("toric.zmx");
+        writeAll(design, "SURF 0\nSURF 1\n TYPE TOROIDAL\n CURV 0.02\n DISZ 5\n GLAS N-BK7\n DIAM 10\n"
+                         "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n");
+        const std::string before = screensNow();
+        QVERIFY(!screens.set().openLensFile(design));
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("設計ファイル「%1」を開けません：面 1 の種類 TOROIDAL は扱えません").arg(design)});
+        QCOMPARE(screensNow(), before);
+    }
+
     void startingWithAFileAsksNoLensSizeQuestion()
     {
         screens.destroy();
