@@ -28,9 +28,27 @@ std::string fullWidth(int n)
     return out;
 }
 
+// Half an em for a one-byte character, an em for any other.
+int estimatedWidth(const std::string& text, int points)
+{
+    const double em = points * 96.0 / 72;
+    double width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            width += em / 2;
+        else if (c >= 0xc0)
+            width += em;
+    }
+    return static_cast<int>(width);
+}
+
 class Canvas {
 public:
-    explicit Canvas(DisplayList& ops) : m_ops(ops) {}
+    Canvas(DisplayList& ops, std::function<int(const std::string&, int)> measure)
+        : m_ops(ops), m_measure(measure ? std::move(measure) : estimatedWidth)
+    {
+    }
 
     void pen(Rgb colour, int width, PenStyle style)
     {
@@ -51,6 +69,7 @@ public:
         SheetOp op{SheetOp::Kind::Font};
         op.width = size;
         m_ops.push_back(op);
+        m_points = size;
     }
     void line(double x1, double y1, double x2, double y2) { shape(SheetOp::Kind::Line, x1, y1, x2, y2); }
     void rect(double x1, double y1, double x2, double y2) { shape(SheetOp::Kind::Rect, x1, y1, x2, y2); }
@@ -64,9 +83,16 @@ public:
     {
         SheetOp op{SheetOp::Kind::Text, SheetPixel(x), SheetPixel(y)};
         op.text = std::move(s);
+        m_lastTextEnd = op.x1 + (op.text.empty() ? 0 : m_measure(op.text, m_points));
         m_ops.push_back(std::move(op));
     }
     void number(double x, double y, double value) { text(x, y, FloatToStr(value)); }
+    // A unit after the value just written: at its place, or one space after a value that
+    // would otherwise run under it.
+    void unit(double x, double y, std::string s)
+    {
+        text(m_lastTextEnd > x ? m_lastTextEnd + m_measure(" ", m_points) : x, y, std::move(s));
+    }
 
 private:
     void shape(SheetOp::Kind kind, double x1, double y1, double x2, double y2)
@@ -75,6 +101,9 @@ private:
     }
 
     DisplayList& m_ops;
+    std::function<int(const std::string&, int)> m_measure;
+    int m_points = 10;
+    double m_lastTextEnd = 0;
 };
 
 struct Rim {
@@ -108,14 +137,18 @@ void lensSection(Canvas& c, const SheetInput& in, Rim& rim)
 
     c.font(10);
     c.pen(Red, 1, PenStyle::Solid);
+    // An edge thickness that is no number has no edge to draw; its lines would cross the sheet.
+    const bool edgeKnown = std::isfinite(in.edgeThickness);
     const double edgeEnd = rim.x + s * in.edgeThickness;
-    c.line(rim.x, rim.yUpper, edgeEnd, rim.yUpper);
-    c.line(rim.x, rim.yLower, edgeEnd, rim.yLower);
+    if (edgeKnown) {
+        c.line(rim.x, rim.yUpper, edgeEnd, rim.yUpper);
+        c.line(rim.x, rim.yLower, edgeEnd, rim.yLower);
+    }
 
     const double rightVertex = VertexX + s * in.spec.Thickness;
     if (form == 0)
         plotProfile(c, rightVertex, -1.0, in.right.profile, s);
-    else if (form == 1)
+    else if (form == 1 && edgeKnown)
         c.line(edgeEnd, rim.yUpper, edgeEnd, rim.yLower);
     else if (form >= 2)
         plotProfile(c, rightVertex, 1.0, in.right.profile, s);
@@ -190,15 +223,15 @@ void sideTables(Canvas& c, const SideFigures& f, double dx)
     c.text(dx + 255, 142, "ニュートン");
     c.font(10);
     c.text(dx + 255, 155, "ＰＶ値±");
-    // Each unit starts 10 (15) pixels after its value and may cover its second digit.
+    // Each unit starts 10 (15) pixels after its value, or after a longer value.
     c.text(dx + 320, 110, intText(f.asu));
-    c.text(dx + 330, 110, "本");
+    c.unit(dx + 330, 110, "本");
     c.text(dx + 320, 125, intText(f.kuse));
-    c.text(dx + 330, 125, "本");
+    c.unit(dx + 330, 125, "本");
     c.number(dx + 320, 140, f.nt);
-    c.text(dx + 330, 140, "本");
+    c.unit(dx + 330, 140, "本");
     c.text(dx + 320, 155, intText(f.pv));
-    c.text(dx + 335, 155, "μｍ");
+    c.unit(dx + 335, 155, "μｍ");
 }
 
 void titleBlock(Canvas& c, const SheetInput& in)
@@ -230,16 +263,16 @@ void titleBlock(Canvas& c, const SheetInput& in)
     c.text(430, 444, in.glass[3]);
     c.text(475, 464, "―");
     c.number(440, 484, in.spec.Yukoukei);
-    c.text(475, 484, "ｍｍ");
+    c.unit(475, 484, "ｍｍ");
     c.text(450, 504, intText(in.spec.Koujiku));
-    c.text(475, 504, "秒");
+    c.unit(475, 504, "秒");
     // The "±" stands before its value but is drawn after it.
     c.number(475, 524, in.spec.LensSeido);
     c.text(460, 524, "±");
     c.number(475, 544, in.spec.ThicknessSeido);
     c.text(460, 544, "±");
     c.number(431, 564, in.edgeThickness);
-    c.text(475, 564, "ｍｍ");
+    c.unit(475, 564, "ｍｍ");
 }
 
 void detailBoxes(Canvas& c, const SheetInput& in)
@@ -342,7 +375,7 @@ const std::array<std::string, 4>& MakerDetails()
 DisplayList PaintSheet(const SheetInput& in)
 {
     DisplayList ops;
-    Canvas c(ops);
+    Canvas c(ops, in.measure);
     c.pen(Black, 1, PenStyle::Solid);
     c.pen(Black, 2, PenStyle::Solid);
     c.brush(White);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct SheetInput {
     std::array<std::string, 4> glass;     // maker, glass name, nd, vd: as the selection screen holds them
     std::array<std::string, 3> customer;  // company, contact person, telephone
     std::array<std::string, 4> maker;     // the maker's company, contact person, address, telephone
+    // The width in pixels of a text at a size in points, in the face the sheet is drawn with;
+    // none estimates it (half an em a narrow character, an em a wide one).
+    std::function<int(const std::string& text, int points)> measure;
 };
 
 // The maker box of every sheet.

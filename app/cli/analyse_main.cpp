@@ -220,8 +220,7 @@ int main(int argc, char** argv)
         if (!sheetPath.empty()) {
             const double scale = magnification ? magnificationOf(*magnification, "--magnification")
                                                : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
-            const SheetInput sheet =
-                LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
+            SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
             // Fonts need a GUI application; no display is needed to draw into a file. Its
             // chatter would break the one line an error gets.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -229,6 +228,7 @@ int main(int argc, char** argv)
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
             int qtArgc = 1;
             QGuiApplication app(qtArgc, argv);
+            sheet.measure = SheetTextWidth;
             QString error;
             if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
                 throw InputError(error.toStdString());

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,12 @@ TextCell textCell(const QFont& font, const QFontMetrics& metrics, const QString&
 }
 
 } // namespace
+
+int SheetTextWidth(const std::string& text, int points)
+{
+    const QFont font = sheetFont(points);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+}
 
 QString SheetFontFamily()
 {
@@ -128,6 +136,32 @@ QString svgColour(Rgb c)
         .arg(c.b, 2, 16, QLatin1Char('0'));
 }
 
+// Characters XML 1.0 does not allow become U+FFFD, so that the document always parses.
+QString xmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)) {
+            out += c;
+        } else {
+            out += QChar(0xFFFD);
+        }
+    }
+    return out.toHtmlEscaped();
+}
+
+// Qt's aliased pen runs along pixel centres for odd widths and along pixel edges for even ones.
+double penOffset(int width)
+{
+    return width % 2 ? 0.5 : 0.0;
+}
+
 QString svgDash(PenStyle style)
 {
     switch (style) {
@@ -160,7 +194,28 @@ QByteArray SheetSvg(const DisplayList& ops)
     auto stroke = [&] {
         return QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"%3").arg(svgColour(pen)).arg(width).arg(svgDash(style));
     };
+    // A run of plotted points becomes one path of its distinct pixels per colour; a 100 mm
+    // lens plots tens of thousands of points onto a few thousand pixels.
+    Rgb runColour{};
+    std::set<std::pair<int, int>> run;
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        QString d;
+        for (const auto& [x, y] : run)
+            d += QStringLiteral("M%1 %2h1v1h-1z").arg(x).arg(y);
+        out += QStringLiteral("<path d=\"%1\" fill=\"%2\"/>\n").arg(d, svgColour(runColour));
+        run.clear();
+    };
+    auto pixels = [&](Rgb colour) -> std::set<std::pair<int, int>>& {
+        if (!(colour == runColour))
+            flush();
+        runColour = colour;
+        return run;
+    };
     for (const SheetOp& op : ops) {
+        if (op.kind != SheetOp::Kind::Pixel)
+            flush();
         switch (op.kind) {
         case SheetOp::Kind::Pen:
             pen = op.colour;
@@ -173,18 +228,21 @@ QByteArray SheetSvg(const DisplayList& ops)
         case SheetOp::Kind::Font:
             points = op.width;
             break;
-        case SheetOp::Kind::Line:
-            out += QStringLiteral("<line x1=\"%1.5\" y1=\"%2.5\" x2=\"%3.5\" y2=\"%4.5\" %5/>\n")
-                       .arg(op.x1).arg(op.y1).arg(op.x2).arg(op.y2).arg(stroke());
+        case SheetOp::Kind::Line: {
+            const double o = penOffset(width);
+            out += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" %5 stroke-linecap=\"square\"/>\n")
+                       .arg(op.x1 + o).arg(op.y1 + o).arg(op.x2 + o).arg(op.y2 + o).arg(stroke());
             break;
-        case SheetOp::Kind::Rect:
+        }
+        case SheetOp::Kind::Rect: {
+            const double o = penOffset(width);
             out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" %6/>\n")
-                       .arg(op.x1).arg(op.y1).arg(op.x2 - op.x1 - 1).arg(op.y2 - op.y1 - 1)
+                       .arg(op.x1 + o).arg(op.y1 + o).arg(op.x2 - op.x1).arg(op.y2 - op.y1)
                        .arg(svgColour(brush), stroke());
             break;
+        }
         case SheetOp::Kind::Pixel:
-            out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"1\" height=\"1\" fill=\"%3\"/>\n")
-                       .arg(op.x1).arg(op.y1).arg(svgColour(op.colour));
+            pixels(op.colour).emplace(op.x1, op.y1);
             break;
         case SheetOp::Kind::Text: {
             if (op.text.empty())
@@ -198,11 +256,12 @@ QByteArray SheetSvg(const DisplayList& ops)
             out += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" fill=\"#000000\" "
                                   "xml:space=\"preserve\">%5</text>\n")
                        .arg(at.baseline.x()).arg(at.baseline.y()).arg(family).arg(font.pixelSize())
-                       .arg(text.toHtmlEscaped());
+                       .arg(xmlText(text));
             break;
         }
         }
     }
+    flush();
     out += QStringLiteral("</svg>\n");
     return out.toUtf8();
 }
@@ -216,6 +275,21 @@ QImage RenderSheet(const DisplayList& ops, const QColor& background)
     QPainter p(&image);
     ReplaySheet(ops, p);
     return image;
+}
+
+bool PaintSheetPage(const DisplayList& ops, QPagedPaintDevice& device)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    // The frame spans sheet pixels 54 … 921 across and 4 … 601 down, its pen included.
+    const double scale = device.logicalDpiX() / 96.0;
+    const QPointF frameCentre(487.5, 302.5);
+    p.translate(device.width() / 2.0 - frameCentre.x() * scale, device.height() / 2.0 - frameCentre.y() * scale);
+    p.scale(scale, scale);
+    ReplaySheet(ops, p);
+    return p.end();
 }
 
 bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
@@ -238,17 +312,9 @@ bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
     } else if (suffix == QLatin1String("pdf")) {
         QPdfWriter pdf(&file);
         pdf.setResolution(96);
-        pdf.setPageSize(QPageSize(QSizeF(SheetSize * 72.0 / 96, SheetSize * 72.0 / 96), QPageSize::Point,
-                                  QStringLiteral("Siravox"), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(QStringLiteral("図面"));
         pdf.setCreator(QStringLiteral("Siravox"));
-        QPainter p;
-        drawn = p.begin(&pdf);
-        if (drawn) {
-            ReplaySheet(ops, p);
-            drawn = p.end();
-        }
+        drawn = PaintSheetPage(ops, pdf);
     } else {
         drawn = file.write(SheetSvg(ops)) >= 0;
     }

@@ -6,10 +6,15 @@
 #include <QImage>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 
 // The sheet's face: "ＭＳ Ｐゴシック" where installed, IPAPGothic otherwise.
 QString SheetFontFamily();
+
+// The width in pixels of a sheet text at a size in points, in the sheet's face: the
+// measure the sheet places its units by.
+int SheetTextWidth(const std::string& text, int points);
 
 // Replays the operations onto a painter whose units are sheet pixels. A size of n points
 // is n × 96 / 72 pixels whatever the device, since every sheet position is a pixel.
@@ -20,6 +25,10 @@ QImage RenderSheet(const DisplayList& ops, const QColor& background);
 
 // The sheet as an SVG document: one text element per sheet text, in the sheet's face.
 QByteArray SheetSvg(const DisplayList& ops);
+
+// The sheet on one A4 landscape page of a PDF writer or printer: the frame centred, at the
+// sheet's own scale (96 pixels an inch). False when the device cannot be painted.
+bool PaintSheetPage(const DisplayList& ops, QPagedPaintDevice& device);
 
 // Writes the sheet by the file's extension: .png (1000 × 1000), .pdf or .svg (vector).
 // The file appears whole or not at all; false with a one-line message otherwise.

@@ -263,7 +263,7 @@ TEST(SheetTables, ValuesAndBoxes)
     const DisplayList ops = PaintSheet(in);
 
     EXPECT_EQ(textAt(ops, 320, 110), "12");
-    EXPECT_EQ(textAt(ops, 330, 110), "本");
+    EXPECT_EQ(texts(ops, "本").size(), 6u);
     EXPECT_EQ(textAt(ops, 117, 50), "55.235668");
     EXPECT_EQ(textAt(ops, 79, 125), "Ａ４");  // row i + 1 at y = 50 + 15 × row
     EXPECT_EQ(textAt(ops, 75, 245), "Ａ１２");
@@ -323,3 +323,58 @@ TEST(SheetTables, RightSideIsTheLeftMoved)
 }
 
 } // namespace
+
+// A unit painted after its value starts one space after the value's end when the value
+// would run under it; short values keep the unit at its place.
+TEST(SheetTables, UnitsStandClearOfTheirValues)
+{
+    SheetInput in;
+    in.measure = [](const std::string& text, int) {
+        int characters = 0;
+        for (const char c : text)
+            characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+        return 9 * characters;  // every character 9 pixels, a space too
+    };
+    in.spec.Koujiku = 150;
+    in.spec.Yukoukei = 18.601;
+    in.edgeThickness = 3.0107;
+    in.spec.LeftAsu = 1;
+    in.spec.LeftKuse = 12;
+    in.spec.LeftPV = 5;
+    in.spec.RightPV = 100;
+    const DisplayList ops = PaintSheet(in);
+    const struct {
+        int valueX, y;
+        const char* value;
+        int unitX;
+        const char* unit;
+    } rows[] = {
+        {450, 504, "150", 450 + 27 + 9, "秒"},  // 475 would cut into "150"
+        {440, 484, "18.601", 440 + 54 + 9, "ｍｍ"},
+        {431, 564, "3.0107", 431 + 54 + 9, "ｍｍ"},
+        {320, 110, "1", 330, "本"},  // short: where it always stood
+        {320, 125, "12", 320 + 18 + 9, "本"},
+        {320, 155, "5", 335, "μｍ"},
+        {850, 155, "100", 850 + 27 + 9, "μｍ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(textAt(ops, row.valueX, row.y), row.value);
+        EXPECT_EQ(textAt(ops, row.unitX, row.y), row.unit);
+    }
+}
+
+TEST(SheetSection, EdgeThicknessThatIsNoNumberDrawsNoEdge)
+{
+    for (const int form : {0, 1}) {
+        SCOPED_TRACE(form);
+        SheetInput in;
+        in.spec.LensForm = form;
+        in.spec.Thickness = 5;
+        in.edgeThickness = std::nan("");
+        const DisplayList ops = PaintSheet(in);
+        for (const SheetOp& op : ops)
+            if (op.kind == SheetOp::Kind::Line)
+                EXPECT_LT(std::max(std::abs(op.x1), std::abs(op.x2)), 5000) << op.x1 << " " << op.x2;
+    }
+}

@@ -138,6 +138,7 @@ SheetInput TZumen_Frm::sheetInput() const
     in.customer = {MainFrm->Ed_Syamei->text().toStdString(), MainFrm->Ed_Tantou->text().toStdString(),
                    MainFrm->Ed_Tel->text().toStdString()};
     in.maker = MakerDetails();
+    in.measure = SheetTextWidth;
     return in;
 }
 
