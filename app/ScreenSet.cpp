@@ -45,6 +45,7 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     Schott_Frm = new TSchott_Frm;
     Hoya_Frm = new THoya_Frm;
     Corning_Frm = new TCorning_Frm;
+    ApplyFirstStartTexts();
 }
 
 ScreenSet::~ScreenSet()

@@ -62,11 +62,14 @@ public:
     ScriptedDialogs dialogs;
     int ended = 0;
 
-    // Starts from an empty store unless told to keep what an earlier run stored.
+    // Starts from an empty store unless told to keep what an earlier run stored. An empty
+    // store still holds one value no screen loads, so that the run is no first start.
     void create(bool keepStore = false)
     {
-        if (!keepStore)
+        if (!keepStore) {
             clearTestStore();
+            seedStore({{"Zumen_Frm->Bairitu", "3"}});
+        }
         dialogs.clear();
         ended = 0;
         m_set = std::make_unique<ScreenSet>(dialogs);
@@ -77,6 +80,12 @@ public:
     {
         dialogs.answers({answerLensSizeQuestion});
         m_set->start();
+    }
+    // A first start: no store at all.
+    void createFirstStart()
+    {
+        clearTestStore();
+        create(true);
     }
     void destroy() { m_set.reset(); }
     ScreenSet& set() { return *m_set; }

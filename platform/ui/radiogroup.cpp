@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 RadioGroup::RadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns,
@@ -21,6 +22,7 @@ RadioGroup::RadioGroup(const QString& name, const QString& caption, const QStrin
         auto* button = new QRadioButton(items.at(i), this);
         button->setObjectName(name + QStringLiteral("_item%1").arg(i));
         m_group->addButton(button, i);
+        button->installEventFilter(this);
         grid->addWidget(button, i / columns, i % columns);
     }
     connect(m_group, &QButtonGroup::idToggled, this, &RadioGroup::userToggled);
@@ -69,6 +71,23 @@ void RadioGroup::userToggled(int id, bool checked)
     m_index = id;
     if (onClick)
         runGuarded(onClick);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 0;
+    auto* from = qobject_cast<QAbstractButton*>(watched);
+    if (step == 0 || !from)
+        return QGroupBox::eventFilter(watched, event);
+    const int to = m_group->id(from) + step;
+    if (to >= 0 && to < count() && item(to)->isEnabled()) {
+        item(to)->setFocus(Qt::TabFocusReason);
+        item(to)->click();  // the user's choice: its reaction runs once, through userToggled
+    }
+    return true;
 }
 
 void RadioGroup::setBackgroundColor(const QColor& color)

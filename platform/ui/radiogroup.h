@@ -32,6 +32,10 @@ public:
     void resetBackgroundColor();
     QColor backgroundColor() const;
 
+protected:
+    // The arrow keys on an item choose the item they move to, as a click on it would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The property's setter: a selection from outside our reactions, so it is guarded.
     void writeItemIndex(int index);

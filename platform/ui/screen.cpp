@@ -4,18 +4,82 @@
 #include "platform/ui/guard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Enter on a focused push button clicks it, as the screens' layouts assume; only the key
+// that reached the button itself counts, not one a field passed on to its window.
+class ButtonKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || (key != Qt::Key_Return && key != Qt::Key_Enter) || !button->isEnabled() ||
+            !qobject_cast<Screen*>(button->window()))
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void installButtonKeys()
+{
+    static QObject* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new ButtonKeys(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace
 
 Screen::Screen(const QString& name, const QString& title)
 {
     setObjectName(name);
     setWindowTitle(title);
+    installButtonKeys();
+}
+
+// The first time, in the middle of the monitor that shows the active window (the main
+// screen, as a rule), inside its available area.
+void Screen::placeOnScreen()
+{
+    QScreen* monitor = QGuiApplication::primaryScreen();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this && active->screen())
+        monitor = active->screen();
+    if (!monitor)
+        return;
+    const QRect area = monitor->availableGeometry();
+    const QSize wanted = size().boundedTo(area.size());
+    if (wanted != size())
+        resize(wanted);
+    QRect placed(QPoint(0, 0), wanted);
+    placed.moveCenter(area.center());
+    placed.moveTopLeft(QPoint(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())));
+    move(placed.topLeft());
 }
 
 void Screen::showScreen()
 {
     const bool wasHidden = !isVisible();
+    if (wasHidden && !m_placed) {
+        placeOnScreen();
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();

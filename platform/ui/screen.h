@@ -25,6 +25,10 @@ protected:
     virtual void afterClose() {}
 
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void placeOnScreen();
+    bool m_placed = false;
 };
 
 // Connects a button's click to a reaction run under the guard.

@@ -1,6 +1,9 @@
 // The shared error screen.
 #include "platform/ui/terrorfrm.h"
 
+#include "platform/ui/guard.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +41,15 @@ TErrorFrm::TErrorFrm()
 void TErrorFrm::Button1Click()
 {
     closeScreen();
+}
+
+void TErrorFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        Screen::keyPressEvent(event);
+        return;
+    }
+    runGuarded([this] { Button1Click(); });
 }
 
 void ShowError(const QString& message)

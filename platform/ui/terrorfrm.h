@@ -15,6 +15,10 @@ public:
     QPushButton* Button1;
 
     void Button1Click();
+
+protected:
+    // Escape closes the screen, as its close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TErrorFrm* ErrorFrm;

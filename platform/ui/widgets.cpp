@@ -24,8 +24,10 @@ QPushButton* namedButton(const QString& name, const QString& caption, int look)
     button->setObjectName(name);
     button->setMinimumHeight(30);
     if (look & RedText) {
+        // Red while it can be pressed; a disabled button keeps the style's grey.
         QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, MarkRed);
+        p.setColor(QPalette::Active, QPalette::ButtonText, MarkRed);
+        p.setColor(QPalette::Inactive, QPalette::ButtonText, MarkRed);
         button->setPalette(p);
     }
     if (look & BoldText) {

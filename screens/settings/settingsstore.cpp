@@ -2,6 +2,7 @@
 #include "screens/settings/settingsstore.h"
 
 #include "screens/drawing/tzumen_frm.h"
+#include "platform/ui/entryfield.h"
 #include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/radiogroup.h"
@@ -17,6 +18,7 @@
 namespace {
 
 bool storeProblemReported = false;
+bool firstStart = false;
 int magnificationKept = 0;
 
 std::unique_ptr<QSettings> openStore()
@@ -94,8 +96,10 @@ void LoadAll()
                 fieldOf<QLineEdit>(value)->setText(*text);
             continue;
         }
-        const std::optional<int> index = text ? StoredSelection(text->toStdString()) : std::nullopt;
-        fieldOf<RadioGroup>(value)->setItemIndex(index.value_or(-1));
+        // A selection never stored stays as it is, like a text (a first start's なし).
+        if (!text)
+            continue;
+        fieldOf<RadioGroup>(value)->setItemIndex(StoredSelection(text->toStdString()).value_or(-1));
     }
 }
 
@@ -126,4 +130,23 @@ KeepMagnification::~KeepMagnification()
 void ResetStoreReport()
 {
     storeProblemReported = false;
+    firstStart = openStore()->allKeys().isEmpty();
+}
+
+bool FirstStartRun()
+{
+    return firstStart;
+}
+
+void ApplyFirstStartTexts()
+{
+    if (!firstStart)
+        return;
+    MainFrm->Ed_LensSeido->setText(QStringLiteral("0.05"));
+    MainFrm->Ed_Yukoukei->setText(QStringLiteral("8.6"));
+    for (TSurfaceFrm* screen : {static_cast<TSurfaceFrm*>(Left_Frm), static_cast<TSurfaceFrm*>(Right_Frm)}) {
+        screen->EdRadius->setText(QString());
+        screen->EdK->setText(QString());
+        screen->RgHosei->setItemIndex(0);  // なし: every term "0"
+    }
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 // Puts every stored value into its field and radio group. A value never stored
-// leaves its field as it is; the magnification is set to "3" whatever was stored.
+// leaves its field or group as it is; the magnification is set to "3" whatever was stored.
 void LoadAll();
 // Stores every field's current value.
 void SaveAll();
@@ -18,4 +18,10 @@ public:
 };
 
 // A store that cannot be read or written is told once per run; a new screen set starts a run.
+// It also notes whether the run began with no store at all: a first start.
 void ResetStoreReport();
+bool FirstStartRun();
+// At a first start, the texts the screens start with: a size tolerance and an effective
+// diameter the layout's lens size passes with, and surfaces with no radius, no conic and
+// no correction terms.
+void ApplyFirstStartTexts();

@@ -188,10 +188,16 @@ void TSurfaceFrm::FormShow()
         }
     }
     LoadAll();
-    LoadPrescription();
+    // In a first run a surface not yet typed opens quietly; its finish still checks it.
+    const bool untyped = FirstStartRun() && EdRadius->text().isEmpty() && EdK->text().isEmpty();
+    if (!untyped)
+        LoadPrescription();
     Hosei_Kisuu->setEnabled(true);
     Hosei_Guusu->setEnabled(true);
-    ComputeEdgeSag(MainFrm->lensSpec.LensSize);
+    if (untyped)
+        LbZ->setText(QStringLiteral("0"));
+    else
+        ComputeEdgeSag(MainFrm->lensSpec.LensSize);
 }
 
 void TSurfaceFrm::FormClose()

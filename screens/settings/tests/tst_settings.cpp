@@ -4,6 +4,7 @@
 #include "screens/lens/tmainfrm.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/terrorfrm.h"
 #include "screentest.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tleft_frm.h"
@@ -65,17 +66,51 @@ private slots:
     void init() { screens.createStarted(); }
     void cleanup() { screens.destroyChecked(); }
 
-    void firstStartKeepsTheLayoutTexts()
+    void valuesNeverStoredKeepTheLayoutTexts()
     {
-        // createStarted began with no store at all.
+        // createStarted began with a store holding only the magnification, which is never loaded.
         QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("10.600"));
+        QCOMPARE(MainFrm->Ed_LensSeido->text(), QStringLiteral("0.03"));
         QCOMPARE(MainFrm->Ed_Koujiku->text(), QStringLiteral("150"));
         QCOMPARE(MainFrm->RG_LensForm->itemIndex(), -1);
         QCOMPARE(MainFrm->ShowDone, 1);
         QCOMPARE(Left_Frm->Ed_LeftA[1]->text(), QStringLiteral("-0.1585502565845"));
         QCOMPARE(Zumen_Frm->Ed_Bairitu->text(), QStringLiteral("3"));
         QCOMPARE(screens.dialogs.errors(), QStringList());
+        QCOMPARE(openTestStore()->allKeys(), QStringList{QStringLiteral("Zumen_Frm->Bairitu")});  // loading writes nothing
+    }
+
+    void firstStartBeginsWithALensThatPassesTheCheck()
+    {
+        screens.destroy();
+        screens.createFirstStart();
+        screens.start();
+        screens.dialogs.clear();
         QVERIFY(!QFile::exists(testStoreFile()));  // loading writes nothing
+        QCOMPARE(MainFrm->Ed_LensSeido->text(), QStringLiteral("0.05"));
+        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("8.6"));
+        QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("10.600"));
+        for (TSurfaceFrm* screen : {static_cast<TSurfaceFrm*>(Left_Frm), static_cast<TSurfaceFrm*>(Right_Frm)}) {
+            QCOMPARE(screen->EdRadius->text(), QString());
+            QCOMPARE(screen->EdK->text(), QString());
+            QCOMPARE(screen->RgHosei->itemIndex(), 0);
+            QCOMPARE(screen->EdA[1]->text(), QStringLiteral("0"));
+            QCOMPARE(screen->EdE[20]->text(), QStringLiteral("0"));
+        }
+        screens.dialogs.no(3);
+        MainFrm->RG_LensForm->setItemIndex(0);
+        MainFrm->Rg_LensLeft->setItemIndex(0);
+        MainFrm->Rg_LensRight->setItemIndex(1);
+        QVERIFY(MainFrm->CheckSpec());
+        // The untyped surface opens without a message; its finish still asks for R.
+        QTest::mouseClick(MainFrm->Button_LeftHyouji, Qt::LeftButton);
+        QVERIFY(!MainFrm->Button_LeftHyouji->isEnabled());  // the guided entry enables it
+        MainFrm->Button_LeftHyoujiClick();
+        QVERIFY(Left_Frm->isVisible());
+        QVERIFY(!ErrorFrm->isVisible());
+        Left_Frm->Finish();
+        QVERIFY(ErrorFrm->isVisible());
+        QCOMPARE(ErrorFrm->Lb_Error->text(), QStringLiteral("　半径R（Radius)が入力されてません。"));
     }
 
     void everyValueSurvivesARestart()
