@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +18,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (QFontDatabase::families().contains(QStringLiteral("IPAPGothic")))
         QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
+    // Qt's own texts (file and print dialogs, the fields' menu) in Japanese, as the program speaks.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // An error while the screens are created is reported and ends the program with status 0.
     MessageBoxDialogs dialogs;

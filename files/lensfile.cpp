@@ -25,9 +25,21 @@ namespace {
     throw LensFileError(message);
 }
 
+// A member's name as a one-line message can show it: control characters as \uXXXX.
 std::string quoted(const std::string& path)
 {
-    return "「" + path + "」";
+    std::string shown;
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            shown += buf;
+        } else {
+            shown += c;
+        }
+    }
+    return "「" + shown + "」";
 }
 
 // Edit distance, letter case aside: how far a misspelt member is from a known one.

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 bool MessageBoxDialogs::ask(const QString& text, const QString& title)
@@ -47,6 +49,13 @@ int MessageBoxDialogs::chooseItem(const QString& title, const QStringList& items
     return static_cast<int>(items.indexOf(box.textValue()));
 }
 
+bool MessageBoxDialogs::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
 ScriptedDialogs& ScriptedDialogs::yes(int times)
 {
     for (int i = 0; i < times; ++i)
@@ -70,6 +79,12 @@ ScriptedDialogs& ScriptedDialogs::answers(std::initializer_list<bool> list)
 ScriptedDialogs& ScriptedDialogs::fileName(const QString& name)
 {
     m_fileNames.push_back(name);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::printTo(const QString& pdfPath)
+{
+    m_printFiles.push_back(pdfPath);
     return *this;
 }
 
@@ -120,6 +135,18 @@ int ScriptedDialogs::chooseItem(const QString& title, const QStringList& items)
     return index;
 }
 
+bool ScriptedDialogs::choosePrinter(QPrinter& printer)
+{
+    Entry entry{Entry::Kind::Printer, QString(), QStringLiteral("印刷")};
+    const QString file = nextAnswer(m_printFiles, entry, QString());
+    m_log.push_back(entry);
+    if (file.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+}
+
 bool ScriptedDialogs::ask(const QString& text, const QString& title)
 {
     Entry entry{Entry::Kind::Question, text, title};
@@ -164,7 +191,8 @@ QStringList ScriptedDialogs::choosers() const
 {
     QStringList out;
     for (const Entry& e : m_log)
-        if (e.kind == Entry::Kind::OpenFile || e.kind == Entry::Kind::SaveFile || e.kind == Entry::Kind::Choice)
+        if (e.kind == Entry::Kind::OpenFile || e.kind == Entry::Kind::SaveFile || e.kind == Entry::Kind::Choice ||
+            e.kind == Entry::Kind::Printer)
             out << e.title;
     return out;
 }
@@ -182,6 +210,7 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_fileNames.clear();
     m_choices.clear();
+    m_printFiles.clear();
     m_log.clear();
 }
 
@@ -212,6 +241,7 @@ public:
     {
         return installed().chooseItem(title, items);
     }
+    bool choosePrinter(QPrinter& printer) override { return installed().choosePrinter(printer); }
 };
 QuietDialogs quietDialogs;
 } // namespace

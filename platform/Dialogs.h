@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 #include <deque>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     virtual QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) = 0;
     // One item of the list; −1 when cancelled.
     virtual int chooseItem(const QString& title, const QStringList& items) = 0;
+    // The print dialog for this printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
 // Real message boxes: no icon, no owner window, buttons "はい" / "いいえ".
@@ -30,6 +34,7 @@ public:
     QString openFileName(const QString& title, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
     int chooseItem(const QString& title, const QStringList& items) override;
+    bool choosePrinter(QPrinter& printer) override;
 };
 
 // Answers questions, file choosers and choices from queues and logs every box, for tests.
@@ -38,7 +43,7 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Entry {
-        enum class Kind { Question, Error, OpenFile, SaveFile, Choice } kind;
+        enum class Kind { Question, Error, OpenFile, SaveFile, Choice, Printer } kind;
         QString text;   // the question, the message, the suggested name or the items joined by "\n"
         QString title;  // empty for error reports
         bool answer = false;
@@ -52,12 +57,15 @@ public:
     ScriptedDialogs& fileName(const QString& name);
     // The next choice from a list answers with this index (−1 cancels).
     ScriptedDialogs& choice(int index);
+    // The next print dialog prints into this PDF file ("" cancels).
+    ScriptedDialogs& printTo(const QString& pdfPath);
 
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
     QString openFileName(const QString& title, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
     int chooseItem(const QString& title, const QStringList& items) override;
+    bool choosePrinter(QPrinter& printer) override;
 
     const std::vector<Entry>& log() const { return m_log; }
     QStringList questions() const;  // texts of the questions asked, in order
@@ -72,6 +80,7 @@ private:
     std::deque<bool> m_answers;
     std::deque<QString> m_fileNames;
     std::deque<int> m_choices;
+    std::deque<QString> m_printFiles;
     std::vector<Entry> m_log;
 };
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils shared-mime-info clang libclang-rt-dev clang-tidy
-          fonts-ipafont-gothic)
+          fonts-ipafont-gothic qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -106,6 +106,7 @@ TEST(LensFile, RefusedFiles)
         {"an array", "[1, 2]", "JSON のオブジェクトではありません"},
         {"unknown member", R"({"Yukokei": "18"})", "「Yukokei」は知らない項目です（Yukoukei？）"},
         {"unknown member, nothing near", R"({"Colour": "red"})", "「Colour」は知らない項目です"},
+        {"a name with a line break", QByteArray("{\"Le\\n\\u0000ns\": 1}"), "「Le\\u000a\\u0000ns」は知らない項目です"},
         {"unknown member in a surface", R"({"Left": {"Radus": 5}})", "「Left.Radus」は知らない項目です（Left.Radius？）"},
         {"unknown member in the glass", R"({"Glass": {"nd": 1.5}})", "「Glass.nd」は知らない項目です（Glass.Nd？）"},
         {"21 coefficients", QByteArray::fromStdString(R"({"Left": {"A": )" + twentyOne + "}}"),

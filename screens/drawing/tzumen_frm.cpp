@@ -15,7 +15,9 @@
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QPrinter>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +62,13 @@ TZumen_Frm::TZumen_Frm()
     Ed_Bairitu->onFocusGained = [this] { Ed_BairituEnter(); };
     onClicked(Button1, this, [this] { Button1Click(); });
     onClicked(Button2, this, [this] { Button2Click(); });
+    onClicked(Button3, this, [this] { Button3Click(); });
+    auto* print = new QAction(QStringLiteral("印刷…"), this);
+    print->setObjectName(QStringLiteral("SheetPrint"));
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
+    connect(print, &QAction::triggered, this, [this] { runGuarded([this] { PrintSheet(); }); });
+    addAction(print);
     onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
@@ -90,7 +99,6 @@ void TZumen_Frm::buildLayout()
     Ed_Bairitu->setFont(bold);
     Ed_Bairitu->setFixedWidth(80);
     Button3 = namedButton(QStringLiteral("Button3"), QStringLiteral("保存"));
-    Button3->setEnabled(false);
     Mitsumori_Btn = namedButton(QStringLiteral("Mitsumori_Btn"), QStringLiteral("見積書作成"));
     Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("図面表示"));
     Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("閉じる"));
@@ -187,15 +195,8 @@ bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
     return WriteSheet(m_ops, path, error);
 }
 
-void TZumen_Frm::offerSave(const QPoint& at)
+void TZumen_Frm::Button3Click()
 {
-    QMenu menu;
-    QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
-    save->setEnabled(!m_ops.empty());
-    menu.addSeparator();
-    AddLensFileItems(this, menu);
-    if (menu.exec(PaintBox1->mapToGlobal(at)) != save)
-        return;
     const QString path = appDialogs().saveFileName(QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
                                                    QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
     if (path.isEmpty())
@@ -203,4 +204,26 @@ void TZumen_Frm::offerSave(const QPoint& at)
     QString error;
     if (!saveSheet(path, &error))
         appDialogs().reportError(error);
+}
+
+void TZumen_Frm::PrintSheet()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(QStringLiteral("図面"));
+    if (!appDialogs().choosePrinter(printer))
+        return;
+    if (!PaintSheetPage(m_ops, printer))
+        appDialogs().reportError(QStringLiteral("図面を印刷できません"));
+}
+
+void TZumen_Frm::offerSave(const QPoint& at)
+{
+    QMenu menu;
+    QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
+    menu.addAction(findChild<QAction*>(QStringLiteral("SheetPrint")));
+    menu.addSeparator();
+    AddLensFileItems(this, menu);
+    if (menu.exec(PaintBox1->mapToGlobal(at)) == save)
+        Button3Click();
 }

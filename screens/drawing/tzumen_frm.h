@@ -19,7 +19,7 @@ public:
 
     QLabel* Label1;
     EntryField* Ed_Bairitu;
-    QPushButton* Button3;        // "保存": disabled for good
+    QPushButton* Button3;        // "保存": the sheet as PNG, PDF or SVG
     QPushButton* Mitsumori_Btn;
     QPushButton* Button1;
     QPushButton* Button2;
@@ -28,6 +28,9 @@ public:
     // The "図面表示" action: paints the sheet from the other screens' current values.
     void Button1Click();
     void Button2Click();
+    void Button3Click();
+    // The print dialog, then the sheet on one A4 landscape page.
+    void PrintSheet();
     void Mitsumori_BtnClick();
     void Ed_BairituKeyPress(char& key);
     void Ed_BairituEnter();

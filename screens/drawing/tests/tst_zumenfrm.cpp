@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(Zumen_Frm->Label1->text(), QStringLiteral("倍率＝"));
         QVERIFY(Zumen_Frm->Label1->font().bold());
         QCOMPARE(Zumen_Frm->Ed_Bairitu->text(), QStringLiteral("3"));  // the main screen's load set it
-        QVERIFY(!Zumen_Frm->Button3->isEnabled());
+        QVERIFY(Zumen_Frm->Button3->isEnabled());
         QCOMPARE(Zumen_Frm->Button3->text(), QStringLiteral("保存"));
         QCOMPARE(Zumen_Frm->Mitsumori_Btn->text(), QStringLiteral("見積書作成"));
         QCOMPARE(Zumen_Frm->Button1->text(), QStringLiteral("図面表示"));
@@ -182,6 +182,35 @@ private slots:
         QTest::mouseClick(Zumen_Frm->Mitsumori_Btn, Qt::LeftButton);
         QCOMPARE(Mitsumori_Frm->RG_Kiji->itemIndex(), -1);
         QCOMPARE(Mitsumori_Frm->RG_Kiji->backgroundColor(), QColor(0, 255, 0));
+    }
+
+    void saveButtonAndPrinting()
+    {
+        finishSphericalLens("5");
+        Zumen_Frm->showScreen();
+        QApplication::setActiveWindow(Zumen_Frm);
+        QVERIFY(QTest::qWaitForWindowActive(Zumen_Frm));
+        screens.dialogs.clear();
+        // 保存: the same chooser as the sheet's menu.
+        const QString svg = files.filePath(QStringLiteral("button.svg"));
+        screens.dialogs.fileName(svg);
+        QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
+        QVERIFY(QFile::exists(svg));
+        // Ctrl+P: the print dialog, then one page.
+        const QString pdf = files.filePath(QStringLiteral("printed.pdf"));
+        screens.dialogs.printTo(pdf);
+        QTest::keyClick(Zumen_Frm, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(screens.dialogs.choosers(), (QStringList{QStringLiteral("図面を保存"), QStringLiteral("印刷")}));
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = printed.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains("/Count 1"));
+        // Cancelled: nothing printed, nothing said.
+        screens.dialogs.clear();
+        screens.dialogs.printTo(QString());
+        Zumen_Frm->PrintSheet();
+        QCOMPARE(screens.dialogs.log().size(), size_t{1});
     }
 
     void theSheetSavedInThreeFormats()
