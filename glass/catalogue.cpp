@@ -29,6 +29,36 @@ size_t findText(std::string_view hay, std::string_view needle)
 
 } // namespace
 
+std::string GlassSearchForm(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        // U+FF01 … U+FF5E are EF BC 81 … EF BD 9E; U+3000 is E3 80 80.
+        if (b0 == 0xef && i + 2 < text.size()) {
+            const auto b1 = static_cast<unsigned char>(text[i + 1]);
+            const auto b2 = static_cast<unsigned char>(text[i + 2]);
+            const unsigned code = ((b0 & 0x0fu) << 12) | ((b1 & 0x3fu) << 6) | (b2 & 0x3fu);
+            if (code >= 0xff01 && code <= 0xff5e) {
+                out += static_cast<char>(code - 0xff01 + 0x21);
+                i += 2;
+                continue;
+            }
+        }
+        if (b0 == 0xe3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+            static_cast<unsigned char>(text[i + 2]) == 0x80) {
+            out += ' ';
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
 std::string_view CatalogueMaker(std::string_view makerText)
 {
     if (makerText == "ＨＯＹＡ")
@@ -44,14 +74,16 @@ const GlassEntry* FindGlass(std::string_view maker, std::string_view name)
     const std::string_view m = CatalogueMaker(maker);
     if (m.empty())
         return nullptr;
+    const std::string wanted = GlassSearchForm(name);
     for (const GlassEntry& g : GlassCatalogue())
-        if (g.maker == m && sameText(g.name, name))
+        if (g.maker == m && sameText(g.name, wanted))
             return &g;
     return nullptr;
 }
 
-std::vector<const GlassEntry*> SearchGlass(std::string_view text, std::string_view maker)
+std::vector<const GlassEntry*> SearchGlass(std::string_view typed, std::string_view maker)
 {
+    const std::string text = GlassSearchForm(typed);
     const std::string_view m = maker.empty() ? std::string_view() : CatalogueMaker(maker);
     std::vector<const GlassEntry*> starts;
     std::vector<const GlassEntry*> contains;

@@ -70,4 +70,32 @@ TEST(GlassCatalogue, SearchByPrefixOrContainedText)
     EXPECT_EQ(SearchGlass("", "HOYA").size(), 190u);
 }
 
+TEST(GlassCatalogue, FullWidthAndSurroundingSpacesAside)
+{
+    const struct {
+        const char* maker;
+        const char* typed;
+        const char* found;
+    } rows[] = {
+        {"オハラ", "Ｓ-BSL7", "S-BSL7"},
+        {"SCHOTT", "ＮＢＫ７", nullptr},  // punctuation still counts
+        {"SCHOTT", "Ｎ－ＢＫ７", "N-BK7"},
+        {"HOYA", "  fcd1", "FCD1"},
+        {"HOYA", "FCD1\u3000", "FCD1"},
+        {"ＨＯＹＡ", "\u3000ｆｃｄ１  ", "FCD1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const GlassEntry* g = FindGlass(row.maker, row.typed);
+        if (!row.found) {
+            EXPECT_EQ(g, nullptr);
+            continue;
+        }
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->name, row.found);
+        EXPECT_EQ(names(SearchGlass(row.typed, row.maker)).front(), row.found);
+    }
+    EXPECT_EQ(GlassSearchForm("\u3000 ＡＢＣ０９！～ "), "ABC09!~");
+}
+
 } // namespace

@@ -19,7 +19,9 @@
 #include <QCompleter>
 #include <QGridLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,19 +76,35 @@ TGlassFrm::TGlassFrm(const GlassMember& m)
 
 void TGlassFrm::offerCatalogueNames()
 {
-    const std::vector<const GlassEntry*> glasses = SearchGlass("", member.makerText);
-    if (glasses.empty())
+    if (SearchGlass("", member.makerText).empty())
         return;  // CORNING: no catalogue, no list
+    m_names = new QStringListModel(this);
+    m_completer = new QCompleter(m_names, this);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setMaxVisibleItems(12);
+    m_completer->setWidget(EdKiji);
+    connect(EdKiji, &QLineEdit::textEdited, this, [this](const QString& text) { runGuarded([&] { offerNamesFor(text); }); });
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& name) {
+        runGuarded([&] {
+            EdKiji->setText(name);
+            FillFromCatalogue(name);
+        });
+    });
+}
+
+// The list is the catalogue's own search: spaces around the text and full-width letters
+// aside, names that begin with it before names that contain it.
+void TGlassFrm::offerNamesFor(const QString& text)
+{
     QStringList names;
-    for (const GlassEntry* g : glasses)
-        names << QString::fromUtf8(g->name.data(), static_cast<qsizetype>(g->name.size()));
-    auto* completer = new QCompleter(names, this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setMaxVisibleItems(12);
-    EdKiji->setCompleter(completer);
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-            [this](const QString& name) { runGuarded([&] { FillFromCatalogue(name); }); });
+    if (!QString::fromStdString(GlassSearchForm(text.toStdString())).isEmpty())
+        for (const GlassEntry* g : SearchGlass(text.toStdString(), member.makerText))
+            names << QString::fromUtf8(g->name.data(), static_cast<qsizetype>(g->name.size()));
+    m_names->setStringList(names);
+    if (names.isEmpty())
+        m_completer->popup()->hide();
+    else
+        m_completer->complete();
 }
 
 void TGlassFrm::FillFromCatalogue(const QString& name)
@@ -94,13 +112,16 @@ void TGlassFrm::FillFromCatalogue(const QString& name)
     const GlassEntry* glass = FindGlass(member.makerText, name.toStdString());
     if (!glass)
         return;
-    // A number the user typed is never overwritten.
-    auto fill = [](EntryField* field, const std::string& text) {
-        if (field->text().isEmpty() || field->text() == TwoSpaces)
-            field->setText(QString::fromStdString(text));
+    // A number the user typed is never overwritten; one the catalogue filled follows the name.
+    auto fill = [](EntryField* field, QString& filled, const std::string& text) {
+        const QString now = field->text();
+        if (now.isEmpty() || now == TwoSpaces || (!filled.isEmpty() && now == filled)) {
+            filled = QString::fromStdString(text);
+            field->setText(filled);
+        }
     };
-    fill(EdND, NdText(*glass));
-    fill(EdVD, VdText(*glass));
+    fill(EdND, m_filledND, NdText(*glass));
+    fill(EdVD, m_filledVD, VdText(*glass));
 }
 
 void TGlassFrm::buildLayout()
@@ -153,6 +174,8 @@ void TGlassFrm::FormShow()
 {
     for (EntryField* f : {EdKiji, EdND, EdVD})
         f->setText(TwoSpaces);
+    m_filledND.clear();
+    m_filledVD.clear();
     if (appDialogs().ask(utf8(member.question), QStringLiteral("生地名")))
         focusTo(EdKiji);
 }
@@ -175,6 +198,13 @@ void TGlassFrm::KijiKeyPress(char& key)
 {
     if (key != 13)
         return;
+    // Enter on a name chosen in the popup takes that name.
+    if (m_completer && m_completer->popup()->isVisible()) {
+        const QModelIndex current = m_completer->popup()->currentIndex();
+        if (current.isValid())
+            EdKiji->setText(current.data().toString());
+        m_completer->popup()->hide();
+    }
     FillFromCatalogue(EdKiji->text());
     focusTo(EdND);
 }

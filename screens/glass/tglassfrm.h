@@ -6,8 +6,10 @@
 #include <array>
 
 class EntryField;
+class QCompleter;
 class QLabel;
 class QPushButton;
+class QStringListModel;
 
 // What tells one maker's screen from another's (UTF-8 texts).
 struct GlassMember {
@@ -42,8 +44,11 @@ public:
     void FieldExit(EntryField* field);
     void Button1Click();
     // nd and vd of a catalogue glass of this maker, into whichever of the two is still
-    // empty or as the show left it; nothing for a name the catalogue does not know.
+    // empty, as the show left it, or as the catalogue last filled it (a figure the user
+    // typed stays); nothing for a name the catalogue does not know.
     void FillFromCatalogue(const QString& name);
+    // The catalogue names offered for the name field, those that begin with the text first.
+    QCompleter* completer() const { return m_completer; }
 
 protected:
     void FormShow() override;
@@ -51,6 +56,12 @@ protected:
 private:
     void buildLayout();
     void offerCatalogueNames();
+    void offerNamesFor(const QString& text);
+
+    QCompleter* m_completer = nullptr;
+    QStringListModel* m_names = nullptr;
+    QString m_filledND;  // what the catalogue last put into nd and vd
+    QString m_filledVD;
 };
 
 // The four entry screens in the order of the maker choice: オハラ, SCHOTT, HOYA, CORNING.

@@ -7,6 +7,7 @@
 #include "screens/glass/tschott_frm.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
+#include "glass/catalogue.h"
 #include "screentest.h"
 
 #include <QAbstractItemView>
@@ -325,8 +326,9 @@ private slots:
     {
         openSelection();
         TGlassFrm* screen = choose(1);
-        QCompleter* completer = screen->EdKiji->completer();
+        QCompleter* completer = screen->completer();
         QVERIFY(completer);
+        screen->EdKiji->clear();
         QTest::keyClicks(screen->EdKiji, QStringLiteral("bk7h"));
         QTRY_VERIFY(completer->popup()->isVisible());
         QStringList offered;
@@ -361,7 +363,78 @@ private slots:
         screen->EdKiji->setText(QStringLiteral("N-BK7"));
         pressEnter(screen->EdKiji);
         QCOMPARE(screen->EdVD->text(), QStringLiteral("  "));
-        QVERIFY(!Corning_Frm->EdKiji->completer());
+        QVERIFY(!Corning_Frm->completer());
+    }
+
+    // The name field as the show leaves it ("  "), a click after the spaces, full-width
+    // letters: the popup still offers the names, those that begin with the text first.
+    void completionAfterTheShowsSpaces_data()
+    {
+        QTest::addColumn<int>("maker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("after the two spaces") << 2 << QStringLiteral("fcd1") << QStringLiteral("FCD1");
+        QTest::newRow("full-width") << 1 << QStringLiteral("ＢＫ７") << QStringLiteral("BK7G18");
+        QTest::newRow("contained after beginning") << 0 << QStringLiteral("bsl") << QStringLiteral("BSL1");
+    }
+
+    void completionAfterTheShowsSpaces()
+    {
+        QFETCH(int, maker);
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        openSelection();
+        TGlassFrm* screen = choose(maker);
+        QCOMPARE(screen->EdKiji->text(), QStringLiteral("  "));
+        screen->EdKiji->end(false);
+        for (const QChar c : typed)  // typed characters, full-width ones included
+            QTest::sendKeyEvent(QTest::Click, screen->EdKiji, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTRY_VERIFY(screen->completer()->popup()->isVisible());
+        const QAbstractItemModel* offered = screen->completer()->completionModel();
+        QVERIFY(offered->rowCount() > 0);
+        QCOMPARE(offered->index(0, 0).data().toString(), first);
+        // Every name that begins with the text stands before every one that only contains it.
+        bool containsSeen = false;
+        const QString plain = QString::fromStdString(GlassSearchForm(typed.toStdString()));
+        for (int i = 0; i < offered->rowCount(); ++i) {
+            const bool begins = offered->index(i, 0).data().toString().startsWith(plain, Qt::CaseInsensitive);
+            QVERIFY(!(begins && containsSeen));
+            containsSeen = containsSeen || !begins;
+        }
+        screen->completer()->popup()->hide();
+        // Enter on the exact name, spaces and all, fills the numbers.
+        screen->EdKiji->setText(QStringLiteral("  ") + first + QStringLiteral(" "));
+        pressEnter(screen->EdKiji);
+        QVERIFY(screen->EdND->text() != QStringLiteral("  "));
+    }
+
+    // Figures the catalogue filled follow the name; figures the user typed stay.
+    void anotherNameReplacesOnlyCatalogueFigures_data()
+    {
+        QTest::addColumn<QString>("typedND");  // empty: left as the catalogue filled it
+        QTest::addColumn<QString>("nd");
+        QTest::addColumn<QString>("vd");
+        QTest::newRow("nothing typed") << QString() << QStringLiteral("1.883") << QStringLiteral("40.8");
+        QTest::newRow("nd typed") << QStringLiteral("1.600") << QStringLiteral("1.600") << QStringLiteral("40.8");
+    }
+
+    void anotherNameReplacesOnlyCatalogueFigures()
+    {
+        QFETCH(QString, typedND);
+        QFETCH(QString, nd);
+        QFETCH(QString, vd);
+        openSelection();
+        TGlassFrm* screen = choose(0);
+        screen->EdKiji->setText(QStringLiteral("S-BSL7"));
+        pressEnter(screen->EdKiji);
+        QCOMPARE(screen->EdND->text(), QStringLiteral("1.516"));
+        QCOMPARE(screen->EdVD->text(), QStringLiteral("64.1"));
+        if (!typedND.isEmpty())
+            screen->EdND->setText(typedND);
+        screen->EdKiji->setText(QStringLiteral("S-LAH58"));
+        pressEnter(screen->EdKiji);
+        QCOMPARE(screen->EdND->text(), nd);
+        QCOMPARE(screen->EdVD->text(), vd);
     }
 
     void closingWithoutAGlassStillRepaints()
