@@ -2,12 +2,67 @@
 #include "platform/Dialogs.h"
 #include "app/ScreenSet.h"
 #include "platform/ui/guard.h"
+#include "screens/settings/settingsstore.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool terminating = false;
+
+// Every input is saved, as closing the main screen saves it, when the desktop session
+// ends or the program is told to stop (SIGTERM, SIGINT, SIGHUP); then the program ends.
+void saveAndEnd()
+{
+    runGuarded([] { SaveAll(); });
+    terminating = true;
+    QCoreApplication::exit(0);
+}
+
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+// The handler only writes a byte; the event loop does the saving.
+void saveOnSignals(QObject* owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        saveAndEnd();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,11 +87,19 @@ int main(int argc, char** argv)
     const QString lensFile = arguments.isEmpty() ? QString() : arguments.front();
     runGuarded([&] {
         ScreenSet screens(dialogs);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+            runGuarded([] { SaveAll(); });
+        });
+#ifdef Q_OS_UNIX
+        saveOnSignals(&app);
+#endif
         if (lensFile.isEmpty())
             screens.start();
         else
             screens.start(lensFile);
-        QApplication::exec();
+        // A signal during the start's question ends that question's loop; the program ends.
+        if (!terminating)
+            QApplication::exec();
     });
     return 0;
 }

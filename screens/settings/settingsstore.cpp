@@ -18,6 +18,7 @@
 namespace {
 
 bool storeProblemReported = false;
+bool formatProblemReported = false;
 bool firstStart = false;
 int magnificationKept = 0;
 
@@ -25,24 +26,40 @@ std::unique_ptr<QSettings> openStore()
 {
 #ifdef Q_OS_WIN
     // The machine-wide key HKEY_LOCAL_MACHINE\Software\Velduna\Siravox.
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Velduna"),
-                                       QStringLiteral("Siravox"));
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope,
+                                             QStringLiteral("Velduna"), QStringLiteral("Siravox"));
 #else
     // Per user: a machine-wide file is not writable by an ordinary user here.
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velduna"),
-                                       QStringLiteral("Siravox"));
+    auto store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velduna"),
+                                             QStringLiteral("Siravox"));
 #endif
+    // Only Siravox's own store: no values from Velduna.ini or /etc/xdg.
+    store->setFallbacksEnabled(false);
+    return store;
 }
 
-// The calling screens go on whatever happens; the user hears of it once.
-void checkStore(const QSettings& store)
+void reportUnwritable(const QSettings& store)
 {
-    if (store.status() == QSettings::NoError || storeProblemReported)
+    if (storeProblemReported)
         return;
     storeProblemReported = true;
     appDialogs().reportError(
         QStringLiteral("設定ファイル「%1」を読み書きできません。入力値は次回の起動まで保存されません。")
             .arg(store.fileName()));
+}
+
+// The calling screens go on whatever happens; the user hears of each problem once. A line
+// the store cannot read loses only that line, and the next save writes the file anew.
+void checkStore(const QSettings& store)
+{
+    if (store.status() == QSettings::AccessError) {
+        reportUnwritable(store);
+    } else if (store.status() == QSettings::FormatError && !formatProblemReported) {
+        formatProblemReported = true;
+        appDialogs().reportError(
+            QStringLiteral("設定ファイル「%1」に読めない行があります。読めた入力値を使い、次の保存で書き直します。")
+                .arg(store.fileName()));
+    }
 }
 
 QWidget* screenOf(StoreScreen screen)
@@ -83,6 +100,9 @@ void LoadAll()
 {
     const std::unique_ptr<QSettings> store = openStore();
     checkStore(*store);
+    // Told now, while the user's input is still to come, not at the closing save.
+    if (!store->isWritable())
+        reportUnwritable(*store);
     for (const StoreValue& value : StoreValues()) {
         const QString name = QString::fromStdString(value.name);
         if (value.name == MagnificationValue) {
@@ -114,7 +134,8 @@ void SaveAll()
             store->setValue(name, QString::number(fieldOf<RadioGroup>(value)->itemIndex()));
     }
     store->sync();
-    checkStore(*store);
+    if (store->status() == QSettings::AccessError)
+        reportUnwritable(*store);
 }
 
 KeepMagnification::KeepMagnification()
@@ -130,6 +151,7 @@ KeepMagnification::~KeepMagnification()
 void ResetStoreReport()
 {
     storeProblemReported = false;
+    formatProblemReported = false;
     firstStart = openStore()->allKeys().isEmpty();
 }
 

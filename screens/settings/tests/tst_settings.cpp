@@ -313,10 +313,46 @@ private slots:
         screens.start();  // loads; the show goes on to its question
         QCOMPARE(screens.dialogs.questions().size(), 1);
         QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("10.600"));
+        // Told at the load, before anything is typed; the save adds nothing.
+        QCOMPARE(screens.dialogs.errors().size(), 1);
+        QVERIFY(screens.dialogs.errors()[0].contains(QStringLiteral("読み書きできません")));
+        QVERIFY(screens.dialogs.errors()[0].contains(testStoreFile()));
         SaveAll();
         QCOMPARE(screens.dialogs.errors().size(), 1);
-        QVERIFY(screens.dialogs.errors()[0].contains(testStoreFile()));
         clearTestStore();
+    }
+
+    // A section header without "]": every value still loads and the save writes the file
+    // anew, so nothing is said of a store that cannot be read or written.
+    void aMalformedLineLosesNothing()
+    {
+        seedStore({{"LensSize", "21"}});
+        {
+            QFile file(testStoreFile());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("[broken\nThickness=7\n");
+        }
+        restart();
+        screens.start();
+        QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("21"));
+        SaveAll();
+        for (const QString& error : screens.dialogs.errors())
+            QVERIFY2(!error.contains(QStringLiteral("読み書きできません")), qPrintable(error));
+        QVERIFY(storeBytes().contains("LensSize=21"));
+        QVERIFY(!storeBytes().contains("[broken\n"));
+    }
+
+    void noValuesFromOtherFiles()
+    {
+        // Qt would read a value Siravox.ini lacks from Velduna.ini beside it.
+        {
+            QSettings other(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velduna"));
+            other.setValue(QStringLiteral("Thickness"), QStringLiteral("9.9"));
+        }
+        restart();
+        screens.start();
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("2.25"));
+        QFile::remove(testConfigHome() + QStringLiteral("/Velduna.ini"));
     }
 
     void aReadOnlyFolder()
