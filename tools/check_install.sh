@@ -4,12 +4,15 @@ set -euo pipefail
 build=$1
 validate=$2
 update_mime=$3
+lintian=$4
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 status=0
 for f in usr/bin/siravox usr/bin/siravox-analyse usr/share/applications/siravox.desktop \
-         usr/share/icons/hicolor/scalable/apps/siravox.svg usr/share/mime/packages/siravox-lens.xml; do
+         usr/share/icons/hicolor/scalable/apps/siravox.svg usr/share/mime/packages/siravox-lens.xml \
+         usr/share/man/man1/siravox.1.gz usr/share/man/man1/siravox-analyse.1.gz \
+         usr/share/doc/siravox/copyright usr/share/doc/siravox/changelog.gz usr/share/doc/siravox/README.md; do
   if [ ! -e "$dest/$f" ]; then echo "missing: $f"; status=1; fi
 done
 [ -x "$dest/usr/bin/siravox" ] || { echo "siravox is not executable"; status=1; }
@@ -25,5 +28,17 @@ if ! "$update_mime" "$mime" || ! grep -q 'application/x-siravox-lens' "$mime/glo
 fi
 rm -rf "$mime"
 "$dest/usr/bin/siravox-analyse" --glass N-BK7HTi | grep -q '"name": "N-BK7HTi"' || { echo "installed siravox-analyse does not run"; status=1; }
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dest/usr/share/doc/siravox/copyright" \
+  || { echo "copyright is not machine-readable"; status=1; }
+# The package itself: built by cpack, with no error from lintian.
+pkg=$(mktemp -d)
+if (cd "$build" && cpack -G DEB -B "$pkg" >/dev/null 2>&1); then
+  deb=$(ls "$pkg"/*.deb | head -1)
+  "$lintian" "$deb" 2>/dev/null >"$pkg/lintian.txt" || true
+  if grep -q '^E:' "$pkg/lintian.txt"; then echo "lintian:"; grep '^E:' "$pkg/lintian.txt"; status=1; fi
+else
+  echo "cpack failed"; status=1
+fi
+rm -rf "$pkg"
 [ "$status" -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit "$status"
