@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, double zL, double zR)
 {
     double edge = 0;
@@ -20,9 +24,28 @@ void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, doub
 
 namespace {
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void clearUpperVectorHalves()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+// Code run before the walk (the toolkit's start-up, as a rule) can leave the upper halves of
+// the AVX registers in use; every SSE instruction of the walk and of libm's cos and atan2 then
+// pays a transition penalty, nine times the walk's own time. Clearing them once costs nothing.
+void prepareVectorUnit()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (__builtin_cpu_supports("avx"))
+        clearUpperVectorHalves();
+#endif
+}
+
 template <class Evaluate>
 RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, const Evaluate& evaluate)
 {
+    prepareVectorUnit();
     RunResult run;
     const double h = in.lensSize * 0.5;
     state.InflectionFound = 0;
