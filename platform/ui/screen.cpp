@@ -64,13 +64,18 @@ void Screen::placeOnScreen()
     if (!monitor)
         return;
     const QRect area = monitor->availableGeometry();
-    const QSize wanted = size().boundedTo(area.size());
+    // A screen not yet shown has no size of its own yet: the one its layout asks for.
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    // The window manager adds a title bar and borders around the client area.
+    const QSize frame(8, 40);
+    const QSize wanted = size().boundedTo(area.size() - frame);
     if (wanted != size())
         resize(wanted);
-    QRect placed(QPoint(0, 0), wanted);
+    QRect placed(QPoint(0, 0), wanted + frame);
     placed.moveCenter(area.center());
-    placed.moveTopLeft(QPoint(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())));
-    move(placed.topLeft());
+    move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
 }
 
 void Screen::showScreen()
