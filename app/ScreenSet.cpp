@@ -11,6 +11,7 @@
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/glass/tohara_frm.h"
 #include "screens/glass/tschott_frm.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
@@ -45,11 +46,13 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     Schott_Frm = new TSchott_Frm;
     Hoya_Frm = new THoya_Frm;
     Corning_Frm = new TCorning_Frm;
+    Graph_Frm = new TGraph_Frm;
     ApplyFirstStartTexts();
 }
 
 ScreenSet::~ScreenSet()
 {
+    removeScreen(Graph_Frm);
     removeScreen(Corning_Frm);
     removeScreen(Hoya_Frm);
     removeScreen(Schott_Frm);

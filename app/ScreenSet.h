@@ -10,7 +10,7 @@ class QString;
 
 class ScreenSet : public LensFileHost {
 public:
-    // Creates the eleven screens hidden, in their fixed order, with every question
+    // Creates the twelve screens hidden, in their fixed order, with every question
     // and error report going through dialogs.
     explicit ScreenSet(Dialogs& dialogs);
     ~ScreenSet();

@@ -102,6 +102,14 @@ double DesignNumber(const std::string& text, size_t line)
     return v;
 }
 
+int DesignWhole(const std::string& text, size_t line)
+{
+    const double v = DesignNumber(text, line);
+    if (!(v >= -2147483648.0 && v <= 2147483647.0) || std::trunc(v) != v)
+        refuse("「" + text + "」は整数として読めません（" + std::to_string(line) + " 行目）");
+    return static_cast<int>(v);
+}
+
 std::string Upper(std::string_view text)
 {
     std::string out(text);
@@ -452,9 +460,11 @@ std::string ElementJson(const Design& design, const DesignElement& e)
 {
     const DesignSurface& a = design.surfaces[e.first];
     const DesignSurface& b = design.surfaces[e.first + 1];
+    // JSON has no infinity: an aperture beyond a double in mm is null.
+    auto real = [](double v) { return std::isfinite(v) ? ShortestText(v) : std::string("null"); };
     return "{\"element\": " + std::to_string(e.number) + ", \"surfaces\": [" + std::to_string(a.number) + ", " +
            std::to_string(b.number) + "], \"glass\": " + jsonText(a.glass) + ", \"semi_apertures\": [" +
-           ShortestText(semiAperture(a) * design.toMm) + ", " + ShortestText(semiAperture(b) * design.toMm) + "]}";
+           real(semiAperture(a) * design.toMm) + ", " + real(semiAperture(b) * design.toMm) + "]}";
 }
 
 ImportedLens ElementLens(const Design& design, const DesignElement& e)

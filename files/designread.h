@@ -16,5 +16,7 @@ std::vector<std::string> DesignLines(const std::string& text);
 std::vector<std::string> DesignTokens(std::string_view line);
 // A finite decimal number; refuses anything else naming the text and the line.
 double DesignNumber(const std::string& text, size_t line);
+// A whole number within the 32-bit range; refuses anything else naming the text and the line.
+int DesignWhole(const std::string& text, size_t line);
 // The token upper-cased (ASCII).
 std::string Upper(std::string_view text);

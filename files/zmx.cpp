@@ -59,7 +59,7 @@ Design ReadZmx(const QByteArray& bytes)
             close();
             design.surfaces.emplace_back();
             s = &design.surfaces.back();
-            s->number = static_cast<int>(DesignNumber(arg(t, 1, line), line));
+            s->number = DesignWhole(arg(t, 1, line), line);
         } else if (command == "UNIT" && !s) {
             const std::string unit = Upper(arg(t, 1, line));
             design.toMm = unit == "CM" ? 10 : unit == "IN" ? 25.4 : unit == "METER" ? 1000 : 1;
@@ -75,7 +75,7 @@ Design ReadZmx(const QByteArray& bytes)
             DesignNumber(arg(t, 1, line), line);
             s->conicText = t[1];
         } else if (command == "PARM") {
-            const int i = static_cast<int>(DesignNumber(arg(t, 1, line), line));
+            const int i = DesignWhole(arg(t, 1, line), line);
             DesignNumber(arg(t, 2, line), line);
             parms.emplace_back(i, t[2]);
         } else if (command == "DISZ") {

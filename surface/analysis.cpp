@@ -3,6 +3,7 @@
 
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -42,10 +43,63 @@ void prepareVectorUnit()
 #endif
 }
 
+// Keeps every stride-th sample; the walk calls it for each one, so it stays a countdown.
+class SeriesRecorder {
+public:
+    explicit SeriesRecorder(SideSeries* series, double lensSize) : m_series(series)
+    {
+        if (!m_series)
+            return;
+        m_series->clear();
+        m_series->lensSize = lensSize;
+        m_series->stride = SeriesStride(lensSize);
+        m_countdown = m_series->stride;
+    }
+    void sample(double Y, double Z, double angle)
+    {
+        if (!m_series || --m_countdown > 0)
+            return;
+        m_countdown = m_series->stride;
+        add({Y, Z, angle});
+    }
+    void inflection(double Y, double Z, double angle)
+    {
+        if (!m_series)
+            return;
+        m_series->inflection = true;
+        m_series->inflectionPoint = {Y, Z, angle};
+        if (m_countdown != m_series->stride)  // not just kept as a strided sample
+            add({Y, Z, angle});
+    }
+    void finish(double Y, double Z, double angle, const BandMoveCounts& bands)
+    {
+        if (!m_series)
+            return;
+        const int32_t n = m_series->count;
+        if (n == 0 || m_series->points[static_cast<size_t>(n - 1)].Y != Y)
+            add({Y, Z, angle});
+        m_series->finalAngle = angle;
+        m_series->endZ = Z;
+        m_series->bands = bands;
+        m_series->analysed = true;
+    }
+
+private:
+    void add(const SeriesPoint& p)
+    {
+        if (m_series->count < SideSeries::MaxPoints)
+            m_series->points[static_cast<size_t>(m_series->count++)] = p;
+    }
+    SideSeries* m_series;
+    int32_t m_countdown = 0;
+};
+
 template <class Evaluate>
-RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, const Evaluate& evaluate)
+RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, const Evaluate& evaluate,
+               SideSeries* series = nullptr)
 {
     prepareVectorUnit();
+    SeriesRecorder recorder(series, in.lensSize);
     RunResult run;
     const double h = in.lensSize * 0.5;
     state.InflectionFound = 0;
@@ -62,10 +116,12 @@ RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profil
         Z = sample.Z;
         theta = std::atan2(sample.slope, 1.0);
         state.FinalAngle = theta * DegreesPerRadian;
+        recorder.sample(Y, Z, state.FinalAngle);
         if (theta <= previousAngle && state.InflectionFound == 0) {
             state.InflectionFound = 1;
             run.inflectionFound = true;
             run.inflectionHeight = Y;
+            recorder.inflection(Y, Z, state.FinalAngle);
         }
         previousAngle = theta;
         if (counter.test(Z, theta)) {
@@ -87,6 +143,7 @@ RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profil
     run.lastY = Y;
     run.endZ = Z;
     run.moves = counter.moves;
+    recorder.finish(Y, Z, state.FinalAngle, run.bands);
     return run;
 }
 
@@ -104,6 +161,22 @@ RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagPr
 {
     state.AnalysisSide = input.side;
     return walk(state, input, profile, FastEvaluator(shapeOf(input)));
+}
+
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries& series)
+{
+    state.AnalysisSide = input.side;
+    return walk(state, input, profile, FastEvaluator(shapeOf(input)), &series);
+}
+
+int32_t SeriesStride(double lensSize)
+{
+    // Samples Y = i × 0.0001 for i = 1 … up to the first beyond the rim.
+    const double samples = std::floor(lensSize * 0.5 * 10000) + 1;
+    if (!(samples > 0) || !std::isfinite(samples))
+        return 1;
+    const double room = SideSeries::MaxPoints - 2;  // the inflection and the last sample on top
+    return static_cast<int32_t>(std::max(1.0, std::ceil(std::min(samples, 1e9) / room)));
 }
 
 RunResult AnalyseSurfaceLiteral(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)

@@ -4,6 +4,7 @@
 #include "surface/movecount.h"
 #include "surface/sag.h"
 
+#include <array>
 #include <cstdint>
 
 // Radians to degrees as the sheet has always printed them: 180 / 3.14159, not 180 / π.
@@ -30,6 +31,36 @@ struct RunResult {
     BandMoveCounts bands{};
 };
 
+// One sample of the walk kept for the analysis graphs.
+struct SeriesPoint {
+    double Y = 0;      // radial height (mm)
+    double Z = 0;      // sag (mm); may be no number beyond the conic's reach
+    double angle = 0;  // slope angle (degrees)
+};
+
+// A side's walk, decimated for drawing: the samples at a fixed stride, chosen so that the side
+// holds at most MaxPoints points, plus the inflection sample and the last sample exactly.
+struct SideSeries {
+    static constexpr int32_t MaxPoints = 2000;
+    // Sized once: a run allocates nothing.
+    std::array<SeriesPoint, MaxPoints> points{};
+    int32_t count = 0;
+    int32_t stride = 1;           // samples between two kept ones
+    bool analysed = false;        // false until a run has filled it (and after clearing)
+    double lensSize = 0;          // of the run (mm)
+    bool inflection = false;
+    SeriesPoint inflectionPoint;  // the first sample whose angle did not increase
+    double finalAngle = 0;        // of the last sample, untruncated (degrees)
+    double endZ = 0;              // sag of the last sample (mm)
+    BandMoveCounts bands{};
+
+    void clear() { analysed = false; count = 0; inflection = false; }
+};
+
+// The stride that keeps a walk of this lens within the series (the inflection and last
+// samples come on top of the strided ones).
+int32_t SeriesStride(double lensSize);
+
 struct AnalysisInput {
     int32_t side = 1;        // AnalysisSide
     double radius = 0;       // of the surface being analysed (mm)
@@ -48,6 +79,8 @@ void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double thickne
 // the rim, counts moves into bands and the side's profile (emptied first), and updates
 // the state as the finish of a surface screen expects.
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);
+// The same, recording the side's series for the graphs.
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries& series);
 
 // The same run with every power by a general power function: the reference for tests and benchmarks.
 RunResult AnalyseSurfaceLiteral(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);

@@ -2,9 +2,11 @@
 #include "app/cli/report.h"
 #include "files/design.h"
 #include "drawing/render/sheetrender.h"
+#include "graph/charts.h"
 #include "platform/numbers.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <iostream>
@@ -15,7 +17,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE.png|.pdf|.svg [--magnification X]] LENS\n"
+    "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE] LENS\n"
     "        siravox-analyse --to-json [--element N] LENS\n"
     "        siravox-analyse --elements DESIGN\n"
     "        siravox-analyse --glass TEXT\n"
@@ -32,6 +34,7 @@ constexpr const char* Help =
     "  --profile FILE.csv      記録した断面の点を CSV に書き出します（side,n,Y,Z）\n"
     "  --sheet FILE            図面を書き出します（拡張子で .png、.pdf、.svg）\n"
     "  --magnification X       図面の倍率（既定はファイルの Magnification、なければ 3）\n"
+    "  --plot FILE             解析グラフ（傾斜角、サグ量、移動回数）を書き出します（.png、.pdf、.svg）\n"
     "  --to-json               解析せず、レンズをレンズファイルとして出力します\n"
     "  --element N             設計ファイルの N 番目の要素を使います\n"
     "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
@@ -127,6 +130,7 @@ int main(int argc, char** argv)
     std::string input;
     std::string profilePath;
     std::string sheetPath;
+    std::string plotPath;
     std::string elementsOf;
     std::optional<std::string> magnification;
     std::optional<std::string> glass;
@@ -163,6 +167,8 @@ int main(int argc, char** argv)
                 glass = value();
             else if (arg == "--sheet")
                 sheetPath = value();
+            else if (arg == "--plot")
+                plotPath = value();
             else if (arg == "--magnification")
                 magnification = value();
             else if (arg == "--to-json")
@@ -217,21 +223,34 @@ int main(int argc, char** argv)
             return fail(outcome.error);
         if (!profilePath.empty())
             WriteProfileCsv(profilePath, *leftProfile, outcome.result.right ? rightProfile.get() : nullptr);
-        if (!sheetPath.empty()) {
-            const double scale = magnification ? magnificationOf(*magnification, "--magnification")
-                                               : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
-            SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
-            // Fonts need a GUI application; no display is needed to draw into a file. Its
-            // chatter would break the one line an error gets.
+        if (!sheetPath.empty() || !plotPath.empty()) {
+            // Fonts and charts need an application; no display is needed to draw into a file.
+            // Its chatter would break the one line an error gets.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
             int qtArgc = 1;
-            QGuiApplication app(qtArgc, argv);
-            sheet.measure = SheetTextWidth;
+            QApplication app(qtArgc, argv);
             QString error;
-            if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
-                throw InputError(error.toStdString());
+            if (!sheetPath.empty()) {
+                const double scale = magnification ? magnificationOf(*magnification, "--magnification")
+                                                   : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
+                SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
+                sheet.measure = SheetTextWidth;
+                if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
+                    throw InputError(error.toStdString());
+            }
+            if (!plotPath.empty()) {
+                // The graphs read the walk's series: the lens walked once more, recording them.
+                auto leftSeries = std::make_unique<SideSeries>();
+                auto rightSeries = std::make_unique<SideSeries>();
+                AnalyseLens(outcome.job, *leftProfile, *rightProfile, leftSeries.get(), rightSeries.get());
+                QWidget graphs;
+                graphs.resize(1000, 830);
+                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries);
+                if (!WriteAnalysisGraphs(&graphs, QString::fromLocal8Bit(plotPath.c_str()), &error))
+                    throw InputError(error.toStdString());
+            }
         }
         std::cout << outcome.report;
         return 0;

@@ -23,7 +23,7 @@ void checkRanges(const LensJob& job)
 }
 
 SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job, AnalysisState& state,
-                  SagProfile& profile)
+                  SagProfile& profile, SideSeries* series)
 {
     SurfacePrescription p;
     p.Radius = surface.radius;
@@ -45,7 +45,7 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     input.lensSize = job.lensSize;
     input.lensForm = job.lensForm;
     input.thickness = job.thickness;
-    const RunResult run = AnalyseSurface(state, input, profile);
+    const RunResult run = series ? AnalyseSurface(state, input, profile, *series) : AnalyseSurface(state, input, profile);
     report.endSag = run.endZ;
     report.finalAngle = state.FinalAngle;
     report.finalAngleShown = run.finalAngleShown;
@@ -58,7 +58,8 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
 
 } // namespace
 
-LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile)
+LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile, SideSeries* leftSeries,
+                       SideSeries* rightSeries)
 {
     checkRanges(job);
     const bool planoConvex = job.lensForm == 1;
@@ -67,9 +68,9 @@ LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& 
 
     AnalysisState state;
     LensReport report;
-    report.left = finish(job.left, 1, job, state, leftProfile);
+    report.left = finish(job.left, 1, job, state, leftProfile, leftSeries);
     if (!planoConvex)
-        report.right = finish(*job.right, 2, job, state, rightProfile);
+        report.right = finish(*job.right, 2, job, state, rightProfile, rightSeries);
     report.edgeThickness = state.EdgeThickness;
 
     const SideReport none;

@@ -52,4 +52,6 @@ public:
 
 // The lens check's range rules for the lens size and thickness, the finish of the
 // left surface, then of the right (skipped for 平凸), then the sheet's notes.
-LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile);
+// With series, each side's walk is also recorded for the analysis graphs.
+LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile,
+                       SideSeries* leftSeries = nullptr, SideSeries* rightSeries = nullptr);

@@ -3,6 +3,7 @@
 
 #include "drawing/render/sheetrender.h"
 #include "screens/files/lensfiles.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
@@ -73,6 +74,7 @@ TZumen_Frm::TZumen_Frm()
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
     AddLensFileActions(this);
+    AddGraphAction(this);
 }
 
 void TZumen_Frm::buildLayout()
@@ -222,6 +224,7 @@ void TZumen_Frm::offerSave(const QPoint& at)
     QMenu menu;
     QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
     menu.addAction(findChild<QAction*>(QStringLiteral("SheetPrint")));
+    menu.addAction(findChild<QAction*>(QStringLiteral("GraphShow")));
     menu.addSeparator();
     AddLensFileItems(this, menu);
     if (menu.exec(PaintBox1->mapToGlobal(at)) == save)

@@ -9,6 +9,7 @@
 #include "platform/ui/radiogroup.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tleft_frm.h"
@@ -262,6 +263,11 @@ bool OpenLensFileInScreens(const QString& path)
                       : path;
     const QuietQuestions quiet;
     const KeepMagnification keep;
+    // The graphs show the new lens only, side by side as its finishes run.
+    MainFrm->LeftSeries.clear();
+    MainFrm->RightSeries.clear();
+    if (Graph_Frm && Graph_Frm->isVisible())
+        Graph_Frm->Redraw();
     FillScreens(lens);
     SaveAll();
     if (!notes.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
 #include "screens/surface/tleft_frm.h"
@@ -27,6 +28,7 @@ TMainFrm::TMainFrm()
     buildLayout();
     connectReactions();
     AddLensFileActions(this);
+    AddGraphAction(this);
 }
 
 void TMainFrm::connectReactions()

@@ -95,6 +95,9 @@ public:
     BandMoveCounts bandMoveCounts{};
     SagProfile LeftProfile;
     SagProfile RightProfile;
+    // Each side's walk as the analysis graphs draw it; empty until the side is analysed.
+    SideSeries LeftSeries;
+    SideSeries RightSeries;
 
     EntryField* specField(SpecField field) const;
     SpecTexts specTexts() const;

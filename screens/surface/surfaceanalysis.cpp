@@ -3,6 +3,7 @@
 
 #include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "surface/analysis.h"
 #include "screens/surface/tkentou_frm.h"
@@ -37,7 +38,8 @@ void AnalyseSurface()
     input.lensForm = m.lensSpec.LensForm;
     input.thickness = m.lensSpec.Thickness;
 
-    const RunResult run = AnalyseSurface(m.analysis, input, side == 1 ? m.LeftProfile : m.RightProfile);
+    const RunResult run = AnalyseSurface(m.analysis, input, side == 1 ? m.LeftProfile : m.RightProfile,
+                                         side == 1 ? m.LeftSeries : m.RightSeries);
     m.bandMoveCounts = run.bands;
     Kentou_Frm->ShowInflection(side, run.inflectionFound, run.inflectionHeight);
     Kentou_Frm->ShowBandCounts(side, m.bandMoveCounts);
@@ -50,4 +52,6 @@ void AnalyseSurface()
         Zumen_Frm->RightFinalAngle = run.finalAngleShown;
         Zumen_Frm->RightInflection = m.analysis.InflectionFound;
     }
+    if (Graph_Frm && Graph_Frm->isVisible())
+        Graph_Frm->Redraw();
 }

@@ -1,4 +1,5 @@
-// The analysis walk of a 100 mm aspheric surface (500,001 samples): literal powers against the fast walk.
+// The analysis walk of a 100 mm aspheric surface (500,001 samples): literal powers against the fast walk,
+// and the fast walk recording the graphs' series.
 #include "surface/analysis.h"
 
 #include "../tests/surfaces.h"
@@ -30,7 +31,15 @@ void walk(benchmark::State& bench)
     bench.counters["samples"] = 500001;
 }
 
+// The screens' walk: the same with the graphs' series recorded.
+RunResult withSeries(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
+{
+    static auto series = std::make_unique<SideSeries>();
+    return AnalyseSurface(state, input, profile, *series);
+}
+
 BENCHMARK(walk<AnalyseSurfaceLiteral>)->Name("LiteralWalk100mm")->Unit(benchmark::kMillisecond);
+BENCHMARK(walk<withSeries>)->Name("FastWalkWithSeries100mm")->Unit(benchmark::kMillisecond);
 BENCHMARK(walk<AnalyseSurface>)->Name("FastWalk100mm")->Unit(benchmark::kMillisecond);
 
 } // namespace

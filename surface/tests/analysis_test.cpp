@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -217,3 +218,65 @@ TEST(SagProfile, PointsBeyondTheCapacityAreDropped)
 }
 
 } // namespace
+
+// Equal, a value that is no number counting as equal to another such value.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The graphs' series against the walk it was recorded from.
+TEST(SideSeries, FollowsTheWalk)
+{
+    auto profile = std::make_unique<SagProfile>();
+    auto series = std::make_unique<SideSeries>();
+    for (const SurfaceCase& c : surfaceTable()) {
+        SCOPED_TRACE(c.name);
+        AnalysisState plain;
+        const RunResult without = AnalyseSurface(plain, c.input, *profile);
+        AnalysisState state;
+        const RunResult run = AnalyseSurface(state, c.input, *profile, *series);
+        // Recording changes nothing of the run.
+        EXPECT_EQ(run.moves, without.moves);
+        EXPECT_EQ(run.bands, without.bands);
+        EXPECT_TRUE(same(state.FinalAngle, plain.FinalAngle));
+
+        ASSERT_TRUE(series->analysed);
+        ASSERT_GT(series->count, 1);
+        EXPECT_LE(series->count, SideSeries::MaxPoints);
+        const SeriesPoint& last = series->points[static_cast<size_t>(series->count - 1)];
+        EXPECT_EQ(last.Y, run.lastY);
+        EXPECT_TRUE(same(last.Z, run.endZ));
+        EXPECT_TRUE(same(last.angle, state.FinalAngle));
+        EXPECT_TRUE(same(series->finalAngle, state.FinalAngle));
+        EXPECT_EQ(series->bands, run.bands);
+        EXPECT_EQ(series->inflection, run.inflectionFound);
+        if (run.inflectionFound)
+            EXPECT_EQ(series->inflectionPoint.Y, run.inflectionHeight);
+        // In order; each kept sample a strided one, the inflection or the last.
+        for (int32_t i = 0; i < series->count; ++i) {
+            const double Y = series->points[static_cast<size_t>(i)].Y;
+            if (i > 0)
+                EXPECT_LT(series->points[static_cast<size_t>(i - 1)].Y, Y);
+            const auto sample = std::llround(Y / 0.0001);
+            EXPECT_TRUE(sample % series->stride == 0 || Y == run.lastY || (run.inflectionFound && Y == run.inflectionHeight))
+                << Y;
+        }
+    }
+}
+
+TEST(SideSeries, StrideKeepsTheLargestLensWithin2000Points)
+{
+    EXPECT_EQ(SeriesStride(100), 251);  // 500,001 samples over 1,998 places
+    EXPECT_EQ(SeriesStride(10), 26);
+    EXPECT_EQ(SeriesStride(0.01), 1);
+    EXPECT_EQ(SeriesStride(std::nan("")), 1);
+    auto profile = std::make_unique<SagProfile>();
+    auto series = std::make_unique<SideSeries>();
+    AnalysisState state;
+    AnalyseSurface(state, sphere(120, 100, -0.9), *profile, *series);
+    EXPECT_LE(series->count, SideSeries::MaxPoints);
+    EXPECT_GT(series->count, 1990);
+    series->clear();
+    EXPECT_FALSE(series->analysed);
+}

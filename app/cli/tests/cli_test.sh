@@ -99,6 +99,15 @@ check "magnification 0 is the default scale" 0 '"moves"' "$cli" --sheet "$work/z
 "$cli" --sheet "$work/three.svg" --magnification 3 "$dir/sphere.json" >/dev/null
 if cmp -s "$work/zero.svg" "$work/three.svg"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: magnification 0"; fi
 
+# The analysis graphs, drawn without a display.
+for ext in png pdf svg; do
+  check "graphs as $ext" 0 '"moves"' "$cli" --plot "$work/graphs.$ext" "$dir/../../../examples/meniscus.siravox"
+done
+if [ "$(head -c 8 "$work/graphs.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] && head -c 5 "$work/graphs.pdf" | grep -q '%PDF-' \
+   && tail -c 20 "$work/graphs.svg" | grep -q '</svg>' && [ "$(stat -c %s "$work/graphs.png")" -gt 20000 ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: graph files"; fi
+check "graphs of an unknown kind" 2 'グラフは .png、.pdf、.svg' "$cli" --plot "$work/graphs.bmp" "$dir/sphere.json"
+
 # Design files: elements, the choice of one, the notes on standard error.
 check "elements of a doublet" 0 '^\{"element": 2, "surfaces": \[2, 3\], "glass": "SF2_SCHOTT", "semi_apertures": \[10, 10\]\}$' \
   "$cli" --elements "$dir/doublet.seq"

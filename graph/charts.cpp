@@ -1,0 +1,362 @@
+// The analysis graphs, drawn from the recorded series, the band counts and the run's results.
+#include "graph/charts.h"
+
+#include "platform/numbers.h"
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What both sides share: the height axis and each chart's value range.
+struct Scales {
+    double height = 1;
+    double angleMin = 0, angleMax = 65;
+    double sagMin = 0, sagMax = 0.1;
+    double movesMax = 10;
+};
+
+Scales scalesOf(const SideSeries& left, const SideSeries& right)
+{
+    Scales s;
+    bool first = true;
+    for (const SideSeries* side : {&left, &right}) {
+        if (!side->analysed)
+            continue;
+        const double h = side->lensSize * 0.5;
+        s.height = first ? h : std::max(s.height, h);
+        first = false;
+        for (int32_t i = 0; i < side->count; ++i) {
+            const SeriesPoint& p = side->points[static_cast<size_t>(i)];
+            if (std::isfinite(p.angle)) {
+                s.angleMin = std::min(s.angleMin, p.angle);
+                s.angleMax = std::max(s.angleMax, p.angle);
+            }
+            if (std::isfinite(p.Z)) {
+                s.sagMin = std::min(s.sagMin, p.Z);
+                s.sagMax = std::max(s.sagMax, p.Z);
+            }
+        }
+        for (const int32_t c : side->bands)
+            s.movesMax = std::max(s.movesMax, static_cast<double>(c));
+    }
+    if (!(s.height > 0) || !std::isfinite(s.height))
+        s.height = 1;
+    const double sagPad = (s.sagMax - s.sagMin) * 0.05;
+    s.sagMin -= sagPad;
+    s.sagMax += sagPad;
+    s.angleMax = std::ceil(s.angleMax / 5) * 5;
+    s.angleMin = std::floor(s.angleMin / 5) * 5;
+    s.movesMax = std::ceil(s.movesMax * 1.1);
+    return s;
+}
+
+QString number(double v)
+{
+    return QString::fromStdString(FloatToStr(v));
+}
+
+QValueAxis* axis(const QString& title, double min, double max)
+{
+    auto* a = new QValueAxis;
+    a->setTitleText(title);
+    a->setRange(min, max);
+    a->setLabelFormat(QStringLiteral("%g"));
+    QFont f = QApplication::font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    a->setTitleFont(f);
+    a->setLabelsFont(f);
+    return a;
+}
+
+QChart* newChart(const QString& title)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    chart->setTitleFont(f);
+    chart->legend()->setVisible(false);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+void attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+QChartView* view(QChart* chart, const QString& name)
+{
+    auto* v = new QChartView(chart);
+    v->setObjectName(name);
+    v->setRenderHint(QPainter::Antialiasing);
+    v->setMinimumSize(440, 220);
+    return v;
+}
+
+QString heightAxisTitle()
+{
+    return QStringLiteral("半径方向の高さ Y（mm）");
+}
+
+// Hovering a curve tells the height and the value there.
+void tellOnHover(QXYSeries* series, const QString& quantity, const QString& unit)
+{
+    QObject::connect(series, &QXYSeries::hovered, series, [quantity, unit](const QPointF& at, bool entering) {
+        if (!entering) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Y＝%1 mm\n%2＝%3 %4")
+                                               .arg(number(TruncStep(at.x(), 4)), quantity, number(at.y()), unit));
+    });
+}
+
+QChartView* angleChart(const SideSeries& side, const Scales& s, const QString& prefix)
+{
+    QChart* chart = newChart(QStringLiteral("傾斜角"));
+    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    QValueAxis* y = axis(QStringLiteral("傾斜角（度）"), s.angleMin, s.angleMax);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+
+    auto* angle = new QLineSeries;
+    angle->setObjectName(QStringLiteral("angle"));
+    for (int32_t i = 0; i < side.count; ++i) {
+        const SeriesPoint& p = side.points[static_cast<size_t>(i)];
+        if (std::isfinite(p.angle) && std::isfinite(p.Y))
+            angle->append(p.Y, p.angle);
+    }
+    attach(chart, angle, x, y);
+    tellOnHover(angle, QStringLiteral("傾斜角"), QStringLiteral("度"));
+
+    auto* limit = new QLineSeries;
+    limit->setObjectName(QStringLiteral("limit"));
+    limit->append(0, 60);
+    limit->append(s.height, 60);
+    QPen red(Qt::red);
+    red.setStyle(Qt::DashLine);
+    red.setWidth(2);
+    limit->setPen(red);
+    attach(chart, limit, x, y);
+
+    if (side.inflection) {
+        auto* marker = new QScatterSeries;
+        marker->setObjectName(QStringLiteral("inflection"));
+        marker->setMarkerSize(10);
+        marker->setColor(QColor(255, 140, 0));
+        const SeriesPoint& p = side.inflectionPoint;
+        marker->append(p.Y, std::isfinite(p.angle) ? p.angle : 0);
+        // The height as the results screen shows it: truncated to 0.1 mm.
+        marker->setPointLabelsFormat(QStringLiteral("偏曲点 %1 mm").arg(number(TruncStep(p.Y, 1))));
+        marker->setPointLabelsVisible(true);
+        marker->setPointLabelsClipping(false);
+        attach(chart, marker, x, y);
+    }
+    return view(chart, prefix + QStringLiteral("AngleChart"));
+}
+
+QChartView* sagChart(const SideSeries& side, const Scales& s, const QString& prefix)
+{
+    QChart* chart = newChart(QStringLiteral("サグ量"));
+    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    QValueAxis* y = axis(QStringLiteral("サグ量 Z（mm）"), s.sagMin, s.sagMax);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto* sag = new QLineSeries;
+    sag->setObjectName(QStringLiteral("sag"));
+    for (int32_t i = 0; i < side.count; ++i) {
+        const SeriesPoint& p = side.points[static_cast<size_t>(i)];
+        if (std::isfinite(p.Z) && std::isfinite(p.Y))
+            sag->append(p.Y, p.Z);
+    }
+    attach(chart, sag, x, y);
+    tellOnHover(sag, QStringLiteral("サグ量"), QStringLiteral("mm"));
+    return view(chart, prefix + QStringLiteral("SagChart"));
+}
+
+// The fifty band counts as bars standing on the same height axis: band k spans [k, k+1) mm.
+QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& prefix)
+{
+    QChart* chart = newChart(QStringLiteral("X軸移動回数（1 mm ごと）"));
+    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    QValueAxis* y = axis(QStringLiteral("移動回数（回）"), 0, s.movesMax);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto* top = new QLineSeries;
+    const int bands = std::clamp(static_cast<int>(std::ceil(s.height)), 1, static_cast<int>(side.bands.size()));
+    for (int k = 0; k < bands; ++k) {
+        const double c = side.bands[static_cast<size_t>(k)];
+        top->append(k + 0.08, 0);
+        top->append(k + 0.08, c);
+        top->append(k + 0.92, c);
+        top->append(k + 0.92, 0);
+    }
+    auto* bars = new QAreaSeries(top);
+    bars->setObjectName(QStringLiteral("bands"));
+    bars->setColor(QColor(70, 110, 190));
+    bars->setBorderColor(QColor(40, 70, 140));
+    attach(chart, bars, x, y);
+    const BandMoveCounts counts = side.bands;
+    QObject::connect(bars, &QAreaSeries::hovered, bars, [counts](const QPointF& at, bool entering) {
+        const int k = static_cast<int>(std::floor(at.x()));
+        if (!entering || k < 0 || k >= static_cast<int>(counts.size())) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Y＝%1〜%2 mm\n移動回数＝%3 回").arg(k).arg(k + 1).arg(counts[static_cast<size_t>(k)]));
+    });
+    return view(chart, prefix + QStringLiteral("BandChart"));
+}
+
+void clear(QWidget* into)
+{
+    for (QObject* child : into->children())
+        if (child->isWidgetType())
+            delete child;
+    delete into->layout();
+}
+
+} // namespace
+
+QString SideHeading(bool left)
+{
+    return left ? QStringLiteral("左側（Ｒ１側）") : QStringLiteral("右側（Ｒ２側）");
+}
+
+QString NotAnalysedText(bool left)
+{
+    return left ? QStringLiteral("左側はまだ解析されていません") : QStringLiteral("右側はまだ解析されていません");
+}
+
+int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value)
+{
+    int32_t missing = 0;
+    for (int32_t i = 0; i < series.count; ++i)
+        if (!std::isfinite(series.points[static_cast<size_t>(i)].*value))
+            ++missing;
+    return missing;
+}
+
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right)
+{
+    clear(into);
+    auto* grid = new QGridLayout(into);
+    grid->setContentsMargins(8, 8, 8, 8);
+    const Scales scales = scalesOf(left, right);
+    int column = 0;
+    for (const auto& [side, isLeft] : {std::pair{&left, true}, std::pair{&right, false}}) {
+        const QString prefix = isLeft ? QStringLiteral("Left") : QStringLiteral("Right");
+        auto* heading = new QLabel(SideHeading(isLeft));
+        QFont f = heading->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        heading->setFont(f);
+        grid->addWidget(heading, 0, column, Qt::AlignHCenter);
+        if (!side->analysed) {
+            auto* none = new QLabel(NotAnalysedText(isLeft));
+            none->setObjectName(prefix + QStringLiteral("NotAnalysed"));
+            none->setAlignment(Qt::AlignCenter);
+            none->setMinimumSize(440, 220);
+            grid->addWidget(none, 1, column, 3, 1);
+        } else {
+            grid->addWidget(angleChart(*side, scales, prefix), 1, column);
+            grid->addWidget(sagChart(*side, scales, prefix), 2, column);
+            grid->addWidget(bandChart(*side, scales, prefix), 3, column);
+            // Values that are no number (beyond the conic's reach) are left out and said so.
+            QStringList said;
+            if (const int32_t n = MissingPoints(*side, &SeriesPoint::angle))
+                said << QStringLiteral("傾斜角が数値にならない %1 点は描いていません").arg(n);
+            if (const int32_t n = MissingPoints(*side, &SeriesPoint::Z))
+                said << QStringLiteral("サグ量が数値にならない %1 点は描いていません").arg(n);
+            auto* note = new QLabel(said.join(QLatin1Char('\n')));
+            note->setObjectName(prefix + QStringLiteral("Missing"));
+            grid->addWidget(note, 4, column);
+        }
+        ++column;
+    }
+    // Shown now, not when the event loop next runs: a save straight after draws them.
+    for (QObject* child : into->children())
+        if (child->isWidgetType())
+            static_cast<QWidget*>(child)->show();
+    grid->activate();
+}
+
+bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf") && suffix != QLatin1String("svg"))
+        return fail(QStringLiteral("%1: グラフは .png、.pdf、.svg のいずれかで保存します").arg(path));
+    // A graph never shown has no layout yet: show it where nobody sees it.
+    if (!graphs->isVisible()) {
+        graphs->setAttribute(Qt::WA_DontShowOnScreen);
+        graphs->show();
+        QApplication::processEvents();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    const QSize size = graphs->size();
+    bool drawn = false;
+    if (suffix == QLatin1String("png")) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        graphs->render(&p);
+        p.end();
+        drawn = image.save(&file, "PNG");
+    } else if (suffix == QLatin1String("pdf")) {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(QStringLiteral("解析グラフ"));
+        pdf.setCreator(QStringLiteral("Siravox"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+        QPainter p;
+        if (p.begin(&pdf)) {
+            const double scale = std::min(pdf.width() / double(size.width()), pdf.height() / double(size.height()));
+            p.scale(scale, scale);
+            graphs->render(&p);
+            drawn = p.end();
+        }
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("解析グラフ"));
+        QPainter p;
+        if (p.begin(&svg)) {
+            graphs->render(&p);
+            drawn = p.end();
+        }
+    }
+    if (!drawn || !file.commit())
+        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    return true;
+}

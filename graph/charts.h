@@ -1,0 +1,24 @@
+// The analysis graphs of a lens: slope angle, sag and machining moves along the radial height,
+// left and right side by side, drawn with Qt Charts from the walk's recorded series only.
+#pragma once
+
+#include "surface/analysis.h"
+
+#include <QString>
+
+class QWidget;
+
+// Builds the graphs into an empty widget: for each side its three charts, or a line saying it
+// has not been analysed yet. Both sides share their scales where both exist.
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right);
+
+// The points of a series that are numbers on the given quantity, and how many are not.
+int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);
+
+// Writes the built graphs by the file's extension (.png, .pdf, .svg), whole or not at all;
+// false with a one-line message otherwise.
+bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error);
+
+// The heading of each side's column and the line of a side not yet analysed.
+QString SideHeading(bool left);
+QString NotAnalysedText(bool left);

@@ -1,0 +1,177 @@
+// The analysis graph screen: opened by menu and key, following every finish, read from the
+// recorded series only, and saved as PNG, PDF or SVG.
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/graph/tgraph_frm.h"
+#include "screens/surface/tleft_frm.h"
+#include "screentest.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QChartView>
+#include <QFile>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString example()
+{
+    return QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox");
+}
+
+template <class T>
+T* seriesIn(const char* chart, const char* name)
+{
+    auto* view = Graph_Frm->findChild<QChartView*>(QLatin1String(chart));
+    if (!view)
+        return nullptr;
+    for (QAbstractSeries* s : view->chart()->series())
+        if (s->objectName() == QLatin1String(name))
+            return qobject_cast<T*>(s);
+    return nullptr;
+}
+
+QString labelText(const char* name)
+{
+    auto* label = Graph_Frm->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestGraph : public QObject {
+    Q_OBJECT
+    TestScreens screens;
+    QTemporaryDir dir;
+
+private slots:
+    void init() { screens.createStarted(); }
+    void cleanup() { screens.destroyChecked(); }
+
+    void openedByMenuAndCtrlG()
+    {
+        for (QWidget* screen : {static_cast<QWidget*>(MainFrm), static_cast<QWidget*>(Zumen_Frm)})
+            QCOMPARE(child<QAction>(screen, "GraphShow")->text(), QStringLiteral("解析グラフ…"));
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        QTest::keyClick(MainFrm, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(Graph_Frm->isVisible());
+        QCOMPARE(Graph_Frm->windowTitle(), QStringLiteral("解析グラフ"));
+        QCOMPARE(labelText("LeftNotAnalysed"), QStringLiteral("左側はまだ解析されていません"));
+        QCOMPARE(labelText("RightNotAnalysed"), QStringLiteral("右側はまだ解析されていません"));
+        Graph_Frm->closeScreen();
+        child<QAction>(Zumen_Frm, "GraphShow")->trigger();
+        QVERIFY(Graph_Frm->isVisible());
+    }
+
+    void chartsReadTheSeriesAndFollowEveryFinish()
+    {
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QVERIFY(screens.set().openLensFile(example()));
+        const SideSeries& left = MainFrm->LeftSeries;
+        QVERIFY(left.analysed);
+        auto* angle = seriesIn<QLineSeries>("LeftAngleChart", "angle");
+        QVERIFY(angle);
+        QCOMPARE(angle->count(), left.count);
+        QCOMPARE(angle->points().last(), QPointF(left.points[static_cast<size_t>(left.count - 1)].Y, left.finalAngle));
+        auto* limit = seriesIn<QLineSeries>("LeftAngleChart", "limit");
+        QCOMPARE(limit->points().first().y(), 60.0);
+        QCOMPARE(limit->pen().style(), Qt::DashLine);
+        QCOMPARE(limit->pen().color(), QColor(Qt::red));
+        auto* sag = seriesIn<QLineSeries>("RightSagChart", "sag");
+        QCOMPARE(sag->points().last().y(), MainFrm->RightSeries.endZ);
+        // The bars stand at the fifty band counts of the results screen.
+        auto* bars = seriesIn<QAreaSeries>("LeftBandChart", "bands");
+        const QList<QPointF> tops = bars->upperSeries()->points();
+        for (int k = 0; k < 10; ++k)
+            QCOMPARE(tops[k * 4 + 1].y(), double(left.bands[static_cast<size_t>(k)]));
+        QVERIFY(!seriesIn<QScatterSeries>("LeftAngleChart", "inflection"));  // none on this lens
+
+        // A second finish of the left side redraws it.
+        const double before = sag->points().last().y();
+        Left_Frm->showScreen();
+        Left_Frm->Ed_LeftRadius->setText(QStringLiteral("25"));
+        Left_Frm->Finish();
+        auto* redrawn = seriesIn<QLineSeries>("LeftSagChart", "sag");
+        QVERIFY(redrawn);
+        QVERIFY(redrawn->points().last().y() != before);
+        QCOMPARE(redrawn->points().last().y(), MainFrm->LeftSeries.endZ);
+    }
+
+    void theInflectionMarkerStandsAtTheWalksHeight()
+    {
+        QByteArray lens;
+        {
+            QFile f(example());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            lens = f.readAll();
+        }
+        // A strong r⁴ term bends the left surface back: an inflection point.
+        lens.replace("\"-2.1\", \"0\", \"3.5\"", "\"-1\", \"0\", \"0\"");
+        lens.replace("\"5\", \"0\", \"8\"", "\"4\", \"0\", \"0\"");
+        const QString path = dir.filePath(QStringLiteral("inflection.siravox"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(lens);
+        out.close();
+        QVERIFY(screens.set().openLensFile(path));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QVERIFY(MainFrm->LeftSeries.inflection);
+        auto* marker = seriesIn<QScatterSeries>("LeftAngleChart", "inflection");
+        QVERIFY(marker);
+        QCOMPARE(marker->points().first().x(), MainFrm->LeftSeries.inflectionPoint.Y);
+        QVERIFY(marker->pointLabelsFormat().startsWith(QStringLiteral("偏曲点 ")));
+    }
+
+    void openingAFileClearsTheGraphsUntilItsFinishesRun()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        QVERIFY(MainFrm->LeftSeries.analysed && MainFrm->RightSeries.analysed);
+        const QString path = dir.filePath(QStringLiteral("big.siravox"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"LensSize": "120"})");
+        out.close();
+        QVERIFY(screens.set().openLensFile(path));  // the check stops the road
+        QVERIFY(!MainFrm->LeftSeries.analysed);
+        QVERIFY(!MainFrm->RightSeries.analysed);
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QCOMPARE(labelText("LeftNotAnalysed"), QStringLiteral("左側はまだ解析されていません"));
+    }
+
+    void savedAsPngPdfAndSvg()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        for (const char* name : {"g.png", "g.pdf", "g.svg"}) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            screens.dialogs.fileName(path);
+            child<QAction>(Graph_Frm, "GraphSave")->trigger();
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::ReadOnly), name);
+            const QByteArray bytes = f.readAll();
+            QVERIFY2(bytes.size() > 1000, qPrintable(QString::number(bytes.size()) + QLatin1Char(' ') + QString::number(Graph_Frm->graphs()->width())));
+            if (path.endsWith(QLatin1String("png")))
+                QVERIFY(bytes.startsWith("\x89PNG"));
+            else if (path.endsWith(QLatin1String("pdf")))
+                QVERIFY(bytes.startsWith("%PDF-"));
+            else {
+                QXmlStreamReader xml(bytes);
+                while (!xml.atEnd())
+                    xml.readNext();
+                QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            }
+        }
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+        // A kind of file the graphs are not written as is refused, nothing left behind.
+        const QString odd = dir.filePath(QStringLiteral("g.bmp"));
+        screens.dialogs.fileName(odd);
+        child<QAction>(Graph_Frm, "GraphSave")->trigger();
+        QCOMPARE(screens.dialogs.errors().size(), 1);
+        QVERIFY(!QFile::exists(odd));
+    }
+};
+
+QTEST_MAIN(TestGraph)
+#include "tst_graph.moc"

@@ -1,0 +1,32 @@
+// The analysis graph screen: slope, sag and machining moves of each analysed side.
+#pragma once
+
+#include "platform/ui/screen.h"
+
+class QScrollArea;
+
+class TGraph_Frm : public Screen {
+    Q_OBJECT
+public:
+    TGraph_Frm();
+
+    // The charts of what the main screen holds now; the screen follows every finish.
+    void Redraw();
+    // The graphs as PNG, PDF or SVG by the file's extension; false with a message otherwise.
+    bool SaveGraphs(const QString& path, QString* error);
+    // "グラフを保存…": the chooser, then the file.
+    void ChooseAndSave();
+    QWidget* graphs() const { return m_graphs; }
+
+protected:
+    void FormShow() override;
+
+private:
+    QScrollArea* m_scroll;
+    QWidget* m_graphs;
+};
+
+extern TGraph_Frm* Graph_Frm;
+
+// "解析グラフ…" with Ctrl+G on a screen: shows the graph screen.
+void AddGraphAction(QWidget* screen);
