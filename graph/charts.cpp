@@ -79,6 +79,8 @@ QValueAxis* axis(const QString& title, double min, double max)
     auto* a = new QValueAxis;
     a->setTitleText(title);
     a->setRange(min, max);
+    a->setTickCount(6);
+    a->applyNiceNumbers();  // round ticks: 0, 10, 20 … rather than 47.5 or 0.736
     a->setLabelFormat(QStringLiteral("%g"));
     QFont f = QApplication::font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
