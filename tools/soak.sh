@@ -3,6 +3,7 @@
 # actions each, run in parallel on the machine's cores. Ends with one line
 # "soak: A actions, R actions/s, F failures"; exit status 0 only without failures.
 #   tools/soak.sh [SEEDS] [ACTIONS] [FIRST_SEED]
+# SOAK_SECONDS=T stops each seed after T seconds of actions (a time box for long soaks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-8}
@@ -20,7 +21,8 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 started=$(date +%s.%N)
 seq "$first" $((first + seeds - 1)) | xargs -P "$(nproc)" -I{} \
-  sh -c 'build-asan/app/monkey --seed {} --actions "$1" >"$2/{}.log" 2>&1; echo $? >"$2/{}.rc"' _ "$actions" "$logs"
+  sh -c 'build-asan/app/monkey --seed {} --actions "$1" --seconds "$3" >"$2/{}.log" 2>&1; echo $? >"$2/{}.rc"' \
+  _ "$actions" "$logs" "${SOAK_SECONDS:-0}"
 ended=$(date +%s.%N)
 total=0
 failures=0

@@ -125,7 +125,7 @@ int listElements(const std::string& input)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     std::string input;
     std::string profilePath;
@@ -259,4 +259,17 @@ int main(int argc, char** argv)
     } catch (const LensFileError& e) {
         return fail(input + ": " + e.what());
     }
+}
+
+int main(int argc, char** argv)
+{
+    // Whatever escapes is still one line and status 2.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "siravox-analyse: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "siravox-analyse: 予期しないエラーです\n");
+    }
+    return 2;
 }
