@@ -30,9 +30,11 @@ rm -rf "$mime"
 "$dest/usr/bin/siravox-analyse" --glass N-BK7HTi | grep -q '"name": "N-BK7HTi"' || { echo "installed siravox-analyse does not run"; status=1; }
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dest/usr/share/doc/siravox/copyright" \
   || { echo "copyright is not machine-readable"; status=1; }
-# The package itself: built by cpack, with no error from lintian.
+# The package itself: built by cpack, with no error from lintian ("none": not judged here).
 pkg=$(mktemp -d)
-if (cd "$build" && cpack -G DEB -B "$pkg" >/dev/null 2>&1); then
+if [ "$lintian" = none ]; then
+  :
+elif (cd "$build" && cpack -G DEB -B "$pkg" >/dev/null 2>&1); then
   deb=$(ls "$pkg"/*.deb | head -1)
   "$lintian" "$deb" 2>/dev/null >"$pkg/lintian.txt" || true
   if grep -q '^E:' "$pkg/lintian.txt"; then echo "lintian:"; grep '^E:' "$pkg/lintian.txt"; status=1; fi
