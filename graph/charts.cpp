@@ -262,7 +262,7 @@ int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value)
     return missing;
 }
 
-void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right)
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane)
 {
     clear(into);
     auto* grid = new QGridLayout(into);
@@ -278,7 +278,8 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
         heading->setFont(f);
         grid->addWidget(heading, 0, column, Qt::AlignHCenter);
         if (!side->analysed) {
-            auto* none = new QLabel(NotAnalysedText(isLeft));
+            auto* none = new QLabel(!isLeft && rightIsPlane ? QStringLiteral("右側は平面です（平凸）")
+                                                            : NotAnalysedText(isLeft));
             none->setObjectName(prefix + QStringLiteral("NotAnalysed"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumSize(440, 220);

@@ -10,7 +10,8 @@ class QWidget;
 
 // Builds the graphs into an empty widget: for each side its three charts, or a line saying it
 // has not been analysed yet. Both sides share their scales where both exist.
-void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right);
+// A plano-convex lens's right side is a plane: said so instead of "not yet analysed".
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane = false);
 
 // The points of a series that are numbers on the given quantity, and how many are not.
 int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);

@@ -247,7 +247,7 @@ int run(int argc, char** argv)
                 AnalyseLens(outcome.job, *leftProfile, *rightProfile, leftSeries.get(), rightSeries.get());
                 QWidget graphs;
                 graphs.resize(1000, 830);
-                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries);
+                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1);
                 if (!WriteAnalysisGraphs(&graphs, QString::fromLocal8Bit(plotPath.c_str()), &error))
                     throw InputError(error.toStdString());
             }

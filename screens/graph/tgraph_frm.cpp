@@ -41,7 +41,7 @@ void TGraph_Frm::FormShow()
 
 void TGraph_Frm::Redraw()
 {
-    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries);
+    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1);
     // Every chart passes the right click on to the screen's menu.
     for (QWidget* w : m_graphs->findChildren<QWidget*>())
         w->setContextMenuPolicy(Qt::NoContextMenu);

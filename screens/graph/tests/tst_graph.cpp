@@ -140,6 +140,20 @@ private slots:
         QCOMPARE(labelText("LeftNotAnalysed"), QStringLiteral("左側はまだ解析されていません"));
     }
 
+    void aPlanoConvexLensHasAPlaneOnTheRight()
+    {
+        const QString path = dir.filePath(QStringLiteral("pc.siravox"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"LensSize": "20", "Yukoukei": "18", "LensSeido": "0.05", "LensForm": 1, "Thickness": "5",
+                      "ThicknessSeido": "0.05", "Koujiku": "150", "Left": {"Radius": "50"}})");
+        out.close();
+        QVERIFY(screens.set().openLensFile(path));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QVERIFY(Graph_Frm->findChild<QChartView*>(QStringLiteral("LeftAngleChart")));
+        QCOMPARE(labelText("RightNotAnalysed"), QStringLiteral("右側は平面です（平凸）"));
+    }
+
     void savedAsPngPdfAndSvg()
     {
         QVERIFY(screens.set().openLensFile(example()));
