@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QSvgGenerator>
@@ -217,6 +218,7 @@ QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& pr
         top->append(k + 0.92, 0);
     }
     auto* bars = new QAreaSeries(top);
+    top->setParent(bars);  // an area series does not own its line
     bars->setObjectName(QStringLiteral("bands"));
     bars->setColor(QColor(70, 110, 190));
     bars->setBorderColor(QColor(40, 70, 140));
@@ -235,10 +237,13 @@ QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& pr
 
 void clear(QWidget* into)
 {
-    for (QObject* child : into->children())
-        if (child->isWidgetType())
-            delete child;
     delete into->layout();
+    // Deleting one child may take others with it: each is deleted only while it still stands.
+    QList<QPointer<QWidget>> children;
+    for (QWidget* child : into->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        children << child;
+    for (const QPointer<QWidget>& child : children)
+        delete child.data();
 }
 
 } // namespace

@@ -308,7 +308,7 @@ const std::vector<Key>& keys()
         {Qt::Key_A, Qt::ControlModifier, {}, "Ctrl+A"}, {Qt::Key_C, Qt::ControlModifier, {}, "Ctrl+C"},
         {Qt::Key_X, Qt::ControlModifier, {}, "Ctrl+X"}, {Qt::Key_Z, Qt::ControlModifier, {}, "Ctrl+Z"},
         {Qt::Key_O, Qt::ControlModifier, {}, "Ctrl+O"}, {Qt::Key_S, Qt::ControlModifier, {}, "Ctrl+S"},
-        {Qt::Key_P, Qt::ControlModifier, {}, "Ctrl+P"},
+        {Qt::Key_P, Qt::ControlModifier, {}, "Ctrl+P"}, {Qt::Key_G, Qt::ControlModifier, {}, "Ctrl+G"},
     };
     return list;
 }
