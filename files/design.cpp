@@ -432,18 +432,6 @@ std::optional<double> lensSizeOf(const Design& design, const DesignElement& e)
     return 2 * semi * design.toMm;
 }
 
-std::string jsonText(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20)
-            continue;
-        out += c;
-    }
-    return out + "\"";
-}
 
 } // namespace
 
@@ -463,7 +451,7 @@ std::string ElementJson(const Design& design, const DesignElement& e)
     // JSON has no infinity: an aperture beyond a double in mm is null.
     auto real = [](double v) { return std::isfinite(v) ? ShortestText(v) : std::string("null"); };
     return "{\"element\": " + std::to_string(e.number) + ", \"surfaces\": [" + std::to_string(a.number) + ", " +
-           std::to_string(b.number) + "], \"glass\": " + jsonText(a.glass) + ", \"semi_apertures\": [" +
+           std::to_string(b.number) + "], \"glass\": " + JsonString(a.glass) + ", \"semi_apertures\": [" +
            real(semiAperture(a) * design.toMm) + ", " + real(semiAperture(b) * design.toMm) + "]}";
 }
 

@@ -324,7 +324,102 @@ LensFile ReadLensFile(const std::string& path)
 
 namespace {
 
-std::string jsonString(std::string_view text)
+// A number the file gave is written back as the same double; a field's text as a string.
+std::string jsonValue(const FileText& t)
+{
+    if (t.number && std::isfinite(*t.number)) {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *t.number);
+        return std::string(buf, r.ptr);
+    }
+    return JsonString(t.text);
+}
+
+const char* kindName(SurfaceKind k)
+{
+    switch (k) {
+    case SurfaceKind::Aspheric:
+        return "aspheric";
+    case SurfaceKind::Flat:
+        return "flat";
+    case SurfaceKind::Spherical:
+        break;
+    }
+    return "spherical";
+}
+
+class Members {
+public:
+    explicit Members(std::string indent) : m_indent(std::move(indent)) {}
+    void add(const char* name, const std::string& value)
+    {
+        m_out += (m_out.empty() ? "" : ",\n") + m_indent + JsonString(name) + ": " + value;
+    }
+    std::string object(const std::string& closingIndent) const
+    {
+        return m_out.empty() ? "{}" : "{\n" + m_out + "\n" + closingIndent + "}";
+    }
+
+private:
+    std::string m_indent;
+    std::string m_out;
+};
+
+std::string surfaceJson(const LensFileSurface& s)
+{
+    Members m("    ");
+    if (s.kind)
+        m.add("Kind", JsonString(kindName(*s.kind)));
+    if (s.radius)
+        m.add("Radius", jsonValue(*s.radius));
+    m.add("K", jsonValue(s.k));
+    if (s.hosei)
+        m.add("Hosei", std::to_string(*s.hosei));
+    for (const auto& [name, list] : {std::pair{"A", &s.a}, std::pair{"E", &s.e}}) {
+        std::string array = "[";
+        for (size_t i = 1; i <= 20; ++i)
+            array += (i > 1 ? ", " : "") + jsonValue((*list)[i]);
+        m.add(name, array + "]");
+    }
+    return m.object("  ");
+}
+
+} // namespace
+
+std::string WriteLensFile(const LensFile& lens)
+{
+    Members m("  ");
+    m.add("Format", JsonString(LensFileFormat));
+    m.add("Version", std::to_string(LensFileVersion));
+    for (size_t i = 0; i < SpecFieldCount; ++i) {
+        if (lens.spec[i])
+            m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
+        if (static_cast<SpecField>(i) == SpecField::LensSeido && lens.lensForm)
+            m.add("LensForm", std::to_string(*lens.lensForm));
+    }
+    if (lens.left)
+        m.add("Left", surfaceJson(*lens.left));
+    if (lens.right)
+        m.add("Right", surfaceJson(*lens.right));
+    auto group = [&](const char* name, const auto& keys, const auto& values) {
+        Members g("    ");
+        bool any = false;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (values[i]) {
+                g.add(keys[i], JsonString(*values[i]));
+                any = true;
+            }
+        if (any)
+            m.add(name, g.object("  "));
+    };
+    group("Customer", CustomerKeys, lens.customer);
+    group("Glass", GlassRecordKeys, lens.glass);
+    if (lens.magnification)
+        m.add("Magnification", JsonString(*lens.magnification));
+    return m.object("") + "\n";
+}
+
+std::string JsonString(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -347,101 +442,6 @@ std::string jsonString(std::string_view text)
         }
     }
     return out + "\"";
-}
-
-// A number the file gave is written back as the same double; a field's text as a string.
-std::string jsonValue(const FileText& t)
-{
-    if (t.number && std::isfinite(*t.number)) {
-        char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, *t.number);
-        return std::string(buf, r.ptr);
-    }
-    return jsonString(t.text);
-}
-
-const char* kindName(SurfaceKind k)
-{
-    switch (k) {
-    case SurfaceKind::Aspheric:
-        return "aspheric";
-    case SurfaceKind::Flat:
-        return "flat";
-    case SurfaceKind::Spherical:
-        break;
-    }
-    return "spherical";
-}
-
-class Members {
-public:
-    explicit Members(std::string indent) : m_indent(std::move(indent)) {}
-    void add(const char* name, const std::string& value)
-    {
-        m_out += (m_out.empty() ? "" : ",\n") + m_indent + jsonString(name) + ": " + value;
-    }
-    std::string object(const std::string& closingIndent) const
-    {
-        return m_out.empty() ? "{}" : "{\n" + m_out + "\n" + closingIndent + "}";
-    }
-
-private:
-    std::string m_indent;
-    std::string m_out;
-};
-
-std::string surfaceJson(const LensFileSurface& s)
-{
-    Members m("    ");
-    if (s.kind)
-        m.add("Kind", jsonString(kindName(*s.kind)));
-    if (s.radius)
-        m.add("Radius", jsonValue(*s.radius));
-    m.add("K", jsonValue(s.k));
-    if (s.hosei)
-        m.add("Hosei", std::to_string(*s.hosei));
-    for (const auto& [name, list] : {std::pair{"A", &s.a}, std::pair{"E", &s.e}}) {
-        std::string array = "[";
-        for (size_t i = 1; i <= 20; ++i)
-            array += (i > 1 ? ", " : "") + jsonValue((*list)[i]);
-        m.add(name, array + "]");
-    }
-    return m.object("  ");
-}
-
-} // namespace
-
-std::string WriteLensFile(const LensFile& lens)
-{
-    Members m("  ");
-    m.add("Format", jsonString(LensFileFormat));
-    m.add("Version", std::to_string(LensFileVersion));
-    for (size_t i = 0; i < SpecFieldCount; ++i) {
-        if (lens.spec[i])
-            m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
-        if (static_cast<SpecField>(i) == SpecField::LensSeido && lens.lensForm)
-            m.add("LensForm", std::to_string(*lens.lensForm));
-    }
-    if (lens.left)
-        m.add("Left", surfaceJson(*lens.left));
-    if (lens.right)
-        m.add("Right", surfaceJson(*lens.right));
-    auto group = [&](const char* name, const auto& keys, const auto& values) {
-        Members g("    ");
-        bool any = false;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (values[i]) {
-                g.add(keys[i], jsonString(*values[i]));
-                any = true;
-            }
-        if (any)
-            m.add(name, g.object("  "));
-    };
-    group("Customer", CustomerKeys, lens.customer);
-    group("Glass", GlassRecordKeys, lens.glass);
-    if (lens.magnification)
-        m.add("Magnification", jsonString(*lens.magnification));
-    return m.object("") + "\n";
 }
 
 void SaveTextFile(const std::string& path, const std::string& text)

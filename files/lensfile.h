@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A lens file that cannot be used; the message is one Japanese line (UTF-8) naming the problem.
 class LensFileError : public std::runtime_error {
@@ -79,6 +80,8 @@ QByteArray ReadLensFileFromStdin();
 
 // The lens as a lens file: format and version first, every member the lens has, pretty-printed.
 std::string WriteLensFile(const LensFile& lens);
+// A text as a JSON string (UTF-8 as it stands, quotes, backslashes and control characters escaped).
+std::string JsonString(std::string_view text);
 // Writes the text to the path whole or not at all; throws LensFileError.
 void SaveTextFile(const std::string& path, const std::string& text);
 

@@ -177,16 +177,6 @@ std::string shortest(double v)
     return std::string(buf, result.ptr);
 }
 
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 } // namespace
 
@@ -197,8 +187,8 @@ std::string GlassListJson(const std::string& text)
     const std::vector<const GlassEntry*> found = SearchGlass(text);
     for (size_t i = 0; i < found.size(); ++i) {
         const GlassEntry& g = *found[i];
-        out += std::string(i ? ",\n " : "\n ") + "{\"maker\": " + jsonString(g.maker) + ", \"name\": " +
-               jsonString(g.name) + ", \"nd\": " + shortest(g.nd) + ", \"vd\": " + shortest(g.vd) + "}";
+        out += std::string(i ? ",\n " : "\n ") + "{\"maker\": " + JsonString(g.maker) + ", \"name\": " +
+               JsonString(g.name) + ", \"nd\": " + shortest(g.nd) + ", \"vd\": " + shortest(g.vd) + "}";
     }
     return out + (found.empty() ? "]\n" : "\n]\n");
 }

@@ -1,6 +1,7 @@
 // Small widget and text helpers shared by the screens.
 #include "platform/ui/widgets.h"
 
+#include "platform/Dialogs.h"
 #include "platform/numbers.h"
 
 #include <QLabel>
@@ -36,4 +37,16 @@ QPushButton* namedButton(const QString& name, const QString& caption, int look)
         button->setFont(f);
     }
     return button;
+}
+
+void SavePictureThroughChooser(const QString& title, const QString& suggestedName,
+                               const std::function<bool(const QString& path, QString* error)>& write)
+{
+    const QString path = appDialogs().saveFileName(
+        title, suggestedName, QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write(path, &error))
+        appDialogs().reportError(error);
 }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -20,6 +22,10 @@ QString generalText(double value);
 QLabel* namedLabel(const QString& name, const QString& text);
 
 enum ButtonLook { PlainButton = 0, RedText = 1, BoldText = 2 };
+
+// The chooser for a picture (PNG, PDF or SVG), then the writer; its failure is reported.
+void SavePictureThroughChooser(const QString& title, const QString& suggestedName,
+                               const std::function<bool(const QString& path, QString* error)>& write);
 
 // A push button found by its fixed name; red text (255, 0, 0) and bold where the screen asks for them.
 QPushButton* namedButton(const QString& name, const QString& caption, int look = PlainButton);

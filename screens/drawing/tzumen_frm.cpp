@@ -199,13 +199,8 @@ bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 
 void TZumen_Frm::Button3Click()
 {
-    const QString path = appDialogs().saveFileName(QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
-                                                   QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!saveSheet(path, &error))
-        appDialogs().reportError(error);
+    SavePictureThroughChooser(QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
+                              [this](const QString& path, QString* error) { return saveSheet(path, error); });
 }
 
 void TZumen_Frm::PrintSheet()

@@ -2,8 +2,8 @@
 #include "screens/graph/tgraph_frm.h"
 
 #include "graph/charts.h"
-#include "platform/Dialogs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/widgets.h"
 #include "screens/lens/tmainfrm.h"
 
 #include <QAction>
@@ -54,13 +54,8 @@ bool TGraph_Frm::SaveGraphs(const QString& path, QString* error)
 
 void TGraph_Frm::ChooseAndSave()
 {
-    const QString path = appDialogs().saveFileName(QStringLiteral("グラフを保存"), QStringLiteral("解析グラフ.png"),
-                                                   QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!SaveGraphs(path, &error))
-        appDialogs().reportError(error);
+    SavePictureThroughChooser(QStringLiteral("グラフを保存"), QStringLiteral("解析グラフ.png"),
+                              [this](const QString& path, QString* error) { return SaveGraphs(path, error); });
 }
 
 void AddGraphAction(QWidget* screen)
