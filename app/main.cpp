@@ -11,6 +11,9 @@
 #include <QSessionManager>
 #include <QTranslator>
 
+#include <cstdio>
+#include <string>
+
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 
@@ -62,10 +65,67 @@ void saveOnSignals(QObject* owner)
 }
 #endif
 
+constexpr const char* Usage = "使い方: siravox [LENS]\n"
+                              "        siravox --help | --version";
+
+constexpr const char* Help =
+    "siravox: レンズの仕様を製作の限界と照らし合わせ、非球面を解析し、図面を描きます。\n"
+    "  LENS を与えると、そのレンズファイル（.siravox、.json）か設計ファイル（.zmx、.seq）を開きます。\n"
+    "\n"
+    "オプション:\n"
+    "  -h, --help   この説明を出力します\n"
+    "  --version    版を出力します\n"
+    "\n"
+    "画面では Ctrl+O でレンズファイルを開き、Ctrl+S で保存し、Ctrl+G で解析グラフを、Ctrl+P で図面の印刷を\n"
+    "行います。解析だけを行うには siravox-analyse を使います。\n"
+    "\n"
+    "終了状態: 0 成功、2 オプションの誤り（標準エラーに一行）\n";
+
+bool print(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "siravox: %s（使い方は siravox --help）\n", message.c_str());
+    return 2;
+}
+
+// The command line before any window: usage and version are printed, a wrong option is
+// refused; otherwise −1 and the lens file to open, if one is given.
+int readArguments(int argc, char** argv, QString* lensFile)
+{
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            if (!print(std::string(Usage) + "\n\n" + Help))
+                return fail("標準出力に書き込めません");
+            return 0;
+        }
+        if (arg == "--version") {
+            if (!print("siravox " SIRAVOX_VERSION "\n"))
+                return fail("標準出力に書き込めません");
+            return 0;
+        }
+        if (arg.size() > 1 && arg.front() == '-')
+            return fail("不明なオプション: " + arg);
+        if (!file.empty())
+            return fail("開くファイルは一つだけです（" + file + "、" + arg + "）");
+        file = arg;
+    }
+    *lensFile = QString::fromLocal8Bit(file.c_str());
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QString lensFile;
+    if (const int status = readArguments(argc, argv, &lensFile); status >= 0)
+        return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Siravox"));
     QApplication::setOrganizationName(QStringLiteral("Velduna"));
@@ -81,10 +141,6 @@ int main(int argc, char** argv)
 
     // An error while the screens are created is reported and ends the program with status 0.
     MessageBoxDialogs dialogs;
-    // "siravox FILE": the file manager's way of opening a lens file.
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    const QString lensFile = arguments.isEmpty() ? QString() : arguments.front();
     runGuarded([&] {
         ScreenSet screens(dialogs);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {

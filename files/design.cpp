@@ -36,6 +36,10 @@ std::string DecodeDesignText(const QByteArray& bytes)
         text = decode(bytes.mid(2));
         if (decode.hasError())
             refuse("ファイルが途中で終わっています");
+        // Only design programs write UTF-16, and they end every line: a last line without
+        // its end is a file cut short, which would otherwise read as fewer surfaces.
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+            refuse("ファイルが途中で終わっています（最後の行が終わっていません）");
     } else {
         const QByteArray body = bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes;
         QStringDecoder utf8(QStringDecoder::Utf8);
@@ -504,11 +508,16 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
     if (size) {
         lens[SpecField::LensSize] = FileText(ShortestText(*size));
         const double clear = 2 * std::max(first.clear, design.surfaces[e.first + 1].clear) * f;
-        if (clear > 0 && clear <= *size - 2) {
+        const double assumed = *size - 2;
+        if (clear > 0 && clear <= assumed) {
             lens[SpecField::Yukoukei] = FileText(ShortestText(clear));
+        } else if (assumed > 0) {
+            // Exactly size − 2: a rounded text can land above it and fail the check.
+            lens[SpecField::Yukoukei] = FileText(ShortestText(assumed));
+            out.notes.push_back("有効径をレンズの大きさより２mm小さい " + ShortestText(assumed) + " mm としました");
         } else {
-            lens[SpecField::Yukoukei] = FileText(FloatToStr(*size - 2));
-            out.notes.push_back("有効径をレンズの大きさより２mm小さい " + FloatToStr(*size - 2) + " mm としました");
+            out.notes.push_back("レンズの大きさ " + ShortestText(*size) +
+                                " mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
         }
     } else {
         out.notes.push_back("レンズの大きさ（面の半径）がファイルにありません");

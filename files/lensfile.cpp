@@ -234,6 +234,28 @@ int DerivedHosei(const LensFileSurface& s)
     return (even ? 1 : 0) + (odd ? 2 : 0);
 }
 
+std::string JsonErrorText(int parseError)
+{
+    switch (static_cast<QJsonParseError::ParseError>(parseError)) {
+    case QJsonParseError::UnterminatedObject: return "オブジェクトが閉じていません";
+    case QJsonParseError::MissingNameSeparator: return "項目名のあとに「:」がありません";
+    case QJsonParseError::UnterminatedArray: return "配列が閉じていません";
+    case QJsonParseError::MissingValueSeparator: return "値のあいだに「,」がありません";
+    case QJsonParseError::IllegalValue: return "読めない値があります";
+    case QJsonParseError::TerminationByNumber: return "数値の途中で終わっています";
+    case QJsonParseError::IllegalNumber: return "読めない数値があります";
+    case QJsonParseError::IllegalEscapeSequence: return "文字列に使えない「\\」の書き方があります";
+    case QJsonParseError::IllegalUTF8String: return "UTF-8 として読めない文字があります";
+    case QJsonParseError::UnterminatedString: return "文字列が閉じていません";
+    case QJsonParseError::MissingObject: return "オブジェクトがありません";
+    case QJsonParseError::DeepNesting: return "入れ子が深すぎます";
+    case QJsonParseError::DocumentTooLarge: return "大きすぎます";
+    case QJsonParseError::GarbageAtEnd: return "終わりのあとに余分な文字があります";
+    case QJsonParseError::NoError: break;
+    }
+    return "読めない箇所があります";
+}
+
 LensFile ParseLensFile(const QByteArray& bytes)
 {
     if (bytes.size() > MaxLensFileSize)
@@ -241,8 +263,7 @@ LensFile ParseLensFile(const QByteArray& bytes)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        refuse("JSON として読めません: " + error.errorString().toStdString() + "（位置 " + std::to_string(error.offset) +
-               "）");
+        refuse("JSON として読めません: " + JsonErrorText(error.error) + "（位置 " + std::to_string(error.offset) + "）");
     if (!document.isObject())
         refuse("JSON のオブジェクトではありません");
     const QJsonObject lens = document.object();

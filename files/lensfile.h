@@ -68,6 +68,8 @@ struct LensFile {
 
 inline constexpr std::array<const char*, 3> CustomerKeys{"Syamei", "Tantou", "Tel"};
 
+// What a QJsonParseError::ParseError means, in Japanese.
+std::string JsonErrorText(int parseError);
 // Checks and reads the whole text; throws LensFileError for anything that is not a lens file
 // of this version (not JSON, unknown member, wrong type, value outside its set, newer version).
 LensFile ParseLensFile(const QByteArray& bytes);

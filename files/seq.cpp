@@ -111,6 +111,8 @@ Design ReadSeq(const QByteArray& bytes)
             continue;
         } else if (command == "CIR") {
             DesignSurface& s = design.surfaces.back();
+            if (t.size() >= 2 && Upper(t[1]) == "OBS")
+                continue;  // an obscuration blocks light; it does not bound the glass
             if (t.size() >= 3 && Upper(t[1]) == "EDG")
                 s.mechanical = DesignNumber(t[2], line);
             else if (t.size() >= 2)
@@ -130,12 +132,16 @@ Design ReadSeq(const QByteArray& bytes)
             }
         } else if (command == "REFL") {
             design.surfaces.back().mirror = true;
-        } else if (command.rfind("DIF", 0) == 0 || command == "HOE" || command == "HCO") {
+        } else if (command.rfind("DIF", 0) == 0 || command == "HOE" || command == "HCO" || command == "SPS") {
             DesignSurface& s = design.surfaces.back();
+            // The first command that makes the surface unreadable is the one the user looks for.
+            if (!s.unsupported.empty())
+                continue;
             std::string written = text;
             written.erase(0, written.find_first_not_of(" \t"));
             written.erase(written.find_last_not_of(" \t") + 1);
-            s.unsupported = "面 " + std::to_string(s.number) + " は回折面です（" + written + "）";
+            s.unsupported = "面 " + std::to_string(s.number) +
+                            (command == "SPS" ? " の種類 " + written + " は扱えません" : " は回折面です（" + written + "）");
         }
     }
     return design;

@@ -61,8 +61,10 @@ Scales scalesOf(const SideSeries& left, const SideSeries& right)
     }
     if (!(s.height > 0) || !std::isfinite(s.height))
         s.height = 1;
+    // Padding only where the curve goes: a sag that is never negative starts at 0.
     const double sagPad = (s.sagMax - s.sagMin) * 0.05;
-    s.sagMin -= sagPad;
+    if (s.sagMin < 0)
+        s.sagMin -= sagPad;
     s.sagMax += sagPad;
     s.angleMax = std::ceil(s.angleMax / 5) * 5;
     s.angleMin = std::floor(s.angleMin / 5) * 5;
@@ -75,6 +77,14 @@ QString number(double v)
     return QString::fromStdString(FloatToStr(v));
 }
 
+// Axis texts are read off a printed page too: never below 10 pt.
+QFont axisFont()
+{
+    QFont f = QApplication::font();
+    f.setPointSizeF(std::max(10.0, f.pointSizeF()));
+    return f;
+}
+
 QValueAxis* axis(const QString& title, double min, double max)
 {
     auto* a = new QValueAxis;
@@ -83,10 +93,34 @@ QValueAxis* axis(const QString& title, double min, double max)
     a->setTickCount(6);
     a->applyNiceNumbers();  // round ticks: 0, 10, 20 … rather than 47.5 or 0.736
     a->setLabelFormat(QStringLiteral("%g"));
-    QFont f = QApplication::font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    a->setTitleFont(f);
-    a->setLabelsFont(f);
+    a->setTitleFont(axisFont());
+    a->setLabelsFont(axisFont());
+    return a;
+}
+
+// A round step giving about five intervals over the span: 1, 2 or 5 × 10^n.
+double roundStep(double span)
+{
+    const double raw = span / 5;
+    const double unit = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (raw <= m * unit)
+            return m * unit;
+    return 10 * unit;
+}
+
+// The radial height from the axis to the rim exactly, ticks at round heights.
+QValueAxis* heightAxis(double rim)
+{
+    auto* a = new QValueAxis;
+    a->setTitleText(QStringLiteral("半径方向の高さ Y（mm）"));
+    a->setRange(0, rim);
+    a->setTickType(QValueAxis::TicksDynamic);
+    a->setTickAnchor(0);
+    a->setTickInterval(roundStep(rim));
+    a->setLabelFormat(QStringLiteral("%g"));
+    a->setTitleFont(axisFont());
+    a->setLabelsFont(axisFont());
     return a;
 }
 
@@ -119,28 +153,42 @@ QChartView* view(QChart* chart, const QString& name)
     return v;
 }
 
-QString heightAxisTitle()
+// Hovering a curve tells the recorded point nearest the pointer: its height and value as the
+// results screen shows them (truncated to 0.1 mm, and to `decimals` places).
+void tellOnHover(QXYSeries* series, const QString& quantity, const QString& unit, int decimals)
 {
-    return QStringLiteral("半径方向の高さ Y（mm）");
-}
-
-// Hovering a curve tells the height and the value there.
-void tellOnHover(QXYSeries* series, const QString& quantity, const QString& unit)
-{
-    QObject::connect(series, &QXYSeries::hovered, series, [quantity, unit](const QPointF& at, bool entering) {
-        if (!entering) {
+    QObject::connect(series, &QXYSeries::hovered, series,
+                     [series, quantity, unit, decimals](const QPointF& at, bool entering) {
+        const QList<QPointF> points = series->points();
+        if (!entering || points.isEmpty()) {
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("Y＝%1 mm\n%2＝%3 %4")
-                                               .arg(number(TruncStep(at.x(), 4)), quantity, number(at.y()), unit));
+        auto after = std::lower_bound(points.begin(), points.end(), at.x(),
+                                      [](const QPointF& p, double x) { return p.x() < x; });
+        if (after == points.end() || (after != points.begin() && at.x() - (after - 1)->x() < after->x() - at.x()))
+            --after;
+        QToolTip::showText(QCursor::pos(), HoverText(*after, quantity, unit, decimals));
     });
+}
+
+QScatterSeries* marker(const char* name, const SeriesPoint& p, const QColor& colour, const QString& label)
+{
+    auto* m = new QScatterSeries;
+    m->setObjectName(QLatin1String(name));
+    m->setMarkerSize(10);
+    m->setColor(colour);
+    m->append(p.Y, std::isfinite(p.angle) ? p.angle : 0);
+    m->setPointLabelsFormat(label);
+    m->setPointLabelsVisible(true);
+    m->setPointLabelsClipping(false);
+    return m;
 }
 
 QChartView* angleChart(const SideSeries& side, const Scales& s, const QString& prefix)
 {
     QChart* chart = newChart(QStringLiteral("傾斜角"));
-    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    QValueAxis* x = heightAxis(s.height);
     QValueAxis* y = axis(QStringLiteral("傾斜角（度）"), s.angleMin, s.angleMax);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -153,7 +201,7 @@ QChartView* angleChart(const SideSeries& side, const Scales& s, const QString& p
             angle->append(p.Y, p.angle);
     }
     attach(chart, angle, x, y);
-    tellOnHover(angle, QStringLiteral("傾斜角"), QStringLiteral("度"));
+    tellOnHover(angle, QStringLiteral("傾斜角"), QStringLiteral("度"), 1);
 
     auto* limit = new QLineSeries;
     limit->setObjectName(QStringLiteral("limit"));
@@ -165,26 +213,24 @@ QChartView* angleChart(const SideSeries& side, const Scales& s, const QString& p
     limit->setPen(red);
     attach(chart, limit, x, y);
 
-    if (side.inflection) {
-        auto* marker = new QScatterSeries;
-        marker->setObjectName(QStringLiteral("inflection"));
-        marker->setMarkerSize(10);
-        marker->setColor(QColor(255, 140, 0));
-        const SeriesPoint& p = side.inflectionPoint;
-        marker->append(p.Y, std::isfinite(p.angle) ? p.angle : 0);
-        // The height as the results screen shows it: truncated to 0.1 mm.
-        marker->setPointLabelsFormat(QStringLiteral("偏曲点 %1 mm").arg(number(TruncStep(p.Y, 1))));
-        marker->setPointLabelsVisible(true);
-        marker->setPointLabelsClipping(false);
-        attach(chart, marker, x, y);
-    }
+    // Heights as the results screen shows them: truncated to 0.1 mm.
+    if (side.inflection)
+        attach(chart,
+               marker("inflection", side.inflectionPoint, QColor(255, 140, 0),
+                      QStringLiteral("偏曲点 %1 mm").arg(number(TruncStep(side.inflectionPoint.Y, 1)))),
+               x, y);
+    if (side.reachesLimit)
+        attach(chart,
+               marker("slopeLimit", side.limitPoint, Qt::red,
+                      QStringLiteral("60° 到達 %1 mm").arg(number(TruncStep(side.limitPoint.Y, 1)))),
+               x, y);
     return view(chart, prefix + QStringLiteral("AngleChart"));
 }
 
 QChartView* sagChart(const SideSeries& side, const Scales& s, const QString& prefix)
 {
     QChart* chart = newChart(QStringLiteral("サグ量"));
-    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    QValueAxis* x = heightAxis(s.height);
     QValueAxis* y = axis(QStringLiteral("サグ量 Z（mm）"), s.sagMin, s.sagMax);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -196,7 +242,7 @@ QChartView* sagChart(const SideSeries& side, const Scales& s, const QString& pre
             sag->append(p.Y, p.Z);
     }
     attach(chart, sag, x, y);
-    tellOnHover(sag, QStringLiteral("サグ量"), QStringLiteral("mm"));
+    tellOnHover(sag, QStringLiteral("サグ量"), QStringLiteral("mm"), 4);
     return view(chart, prefix + QStringLiteral("SagChart"));
 }
 
@@ -204,12 +250,16 @@ QChartView* sagChart(const SideSeries& side, const Scales& s, const QString& pre
 QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& prefix)
 {
     QChart* chart = newChart(QStringLiteral("X軸移動回数（1 mm ごと）"));
-    QValueAxis* x = axis(heightAxisTitle(), 0, s.height);
+    // Up to the rim, and past it to the last band the walk counted (samples beyond the rim).
+    int bands = std::clamp(static_cast<int>(std::ceil(s.height)), 1, static_cast<int>(side.bands.size()));
+    for (int k = bands; k < static_cast<int>(side.bands.size()); ++k)
+        if (side.bands[static_cast<size_t>(k)] > 0)
+            bands = k + 1;
+    QValueAxis* x = heightAxis(std::max(s.height, static_cast<double>(bands)));
     QValueAxis* y = axis(QStringLiteral("移動回数（回）"), 0, s.movesMax);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     auto* top = new QLineSeries;
-    const int bands = std::clamp(static_cast<int>(std::ceil(s.height)), 1, static_cast<int>(side.bands.size()));
     for (int k = 0; k < bands; ++k) {
         const double c = side.bands[static_cast<size_t>(k)];
         top->append(k + 0.08, 0);
@@ -248,6 +298,12 @@ void clear(QWidget* into)
 
 } // namespace
 
+QString HoverText(const QPointF& point, const QString& quantity, const QString& unit, int decimals)
+{
+    return QStringLiteral("Y＝%1 mm\n%2＝%3 %4")
+        .arg(number(TruncStep(point.x(), 1)), quantity, number(TruncStep(point.y(), decimals)), unit);
+}
+
 QString SideHeading(bool left)
 {
     return left ? QStringLiteral("左側（Ｒ１側）") : QStringLiteral("右側（Ｒ２側）");
@@ -272,9 +328,11 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
     clear(into);
     auto* grid = new QGridLayout(into);
     grid->setContentsMargins(8, 8, 8, 8);
-    const Scales scales = scalesOf(left, right);
+    static const SideSeries planeSide;
+    const SideSeries& shownRight = rightIsPlane ? planeSide : right;
+    const Scales scales = scalesOf(left, shownRight);
     int column = 0;
-    for (const auto& [side, isLeft] : {std::pair{&left, true}, std::pair{&right, false}}) {
+    for (const auto& [side, isLeft] : {std::pair{&left, true}, std::pair{&shownRight, false}}) {
         const QString prefix = isLeft ? QStringLiteral("Left") : QStringLiteral("Right");
         auto* heading = new QLabel(SideHeading(isLeft));
         QFont f = heading->font();

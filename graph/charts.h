@@ -4,6 +4,7 @@
 
 #include "surface/analysis.h"
 
+#include <QPointF>
 #include <QString>
 
 class QWidget;
@@ -19,6 +20,10 @@ int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);
 // Writes the built graphs by the file's extension (.png, .pdf, .svg), whole or not at all;
 // false with a one-line message otherwise.
 bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error);
+
+// What hovering a curve shows of its recorded point: the height truncated to 0.1 mm and the
+// value to the given number of places, as the results screen shows them.
+QString HoverText(const QPointF& point, const QString& quantity, const QString& unit, int decimals);
 
 // The heading of each side's column and the line of a side not yet analysed.
 QString SideHeading(bool left);

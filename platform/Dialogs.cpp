@@ -2,11 +2,13 @@
 #include "platform/Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 bool MessageBoxDialogs::ask(const QString& text, const QString& title)
 {
@@ -30,9 +32,26 @@ QString MessageBoxDialogs::openFileName(const QString& title, const QString& fil
     return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
 }
 
-QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString& filter)
+QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                                        const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(nullptr, title, suggestedName, filter);
+    QFileDialog dialog(nullptr, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Typing "lens" with "PDF 文書 (*.pdf)" chosen means lens.pdf, and the dialog's own
+    // replace question then names the file that will really be written.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+        static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+        const QRegularExpressionMatch m = firstPattern.match(chosen);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+    });
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 int MessageBoxDialogs::chooseItem(const QString& title, const QStringList& items)
@@ -119,7 +138,8 @@ QString ScriptedDialogs::openFileName(const QString& title, const QString&)
     return name;
 }
 
-QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString&)
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString&,
+                                      const QString&)
 {
     Entry entry{Entry::Kind::SaveFile, suggestedName, title};
     const QString name = nextAnswer(m_fileNames, entry, QString());
@@ -233,9 +253,10 @@ public:
     {
         return installed().openFileName(title, filter);
     }
-    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                         const QString& defaultSuffix) override
     {
-        return installed().saveFileName(title, suggestedName, filter);
+        return installed().saveFileName(title, suggestedName, filter, defaultSuffix);
     }
     int chooseItem(const QString& title, const QStringList& items) override
     {
@@ -259,6 +280,21 @@ QuietQuestions::QuietQuestions()
 QuietQuestions::~QuietQuestions()
 {
     --quietDepth;
+}
+
+QString ChooseSavePath(const QString& title, const QString& suggestedName, const QString& filter,
+                       const QString& defaultSuffix)
+{
+    QString path = appDialogs().saveFileName(title, suggestedName, filter, defaultSuffix);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    // A chooser that left the name as typed: the dialog never asked about the name we write.
+    path += QLatin1Char('.') + defaultSuffix;
+    const QFileInfo completed(path);
+    if (completed.exists() &&
+        !appDialogs().ask(QStringLiteral("「%1」は既にあります。置き換えますか？").arg(completed.fileName()), title))
+        return QString();
+    return path;
 }
 
 void setAppDialogs(Dialogs* dialogs)

@@ -17,9 +17,11 @@ public:
     virtual bool ask(const QString& text, const QString& title) = 0;
     // The default error report: a modal box with the message.
     virtual void reportError(const QString& message) = 0;
-    // File choosers; an empty result means cancelled.
+    // File choosers; an empty result means cancelled. The save chooser completes a typed name
+    // without suffix with defaultSuffix (or the chosen filter's) and asks before replacing.
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
     // One item of the list; −1 when cancelled.
     virtual int chooseItem(const QString& title, const QStringList& items) = 0;
     // The print dialog for this printer; false when cancelled.
@@ -32,7 +34,8 @@ public:
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
     QString openFileName(const QString& title, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                         const QString& defaultSuffix) override;
     int chooseItem(const QString& title, const QStringList& items) override;
     bool choosePrinter(QPrinter& printer) override;
 };
@@ -63,7 +66,8 @@ public:
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
     QString openFileName(const QString& title, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                         const QString& defaultSuffix) override;
     int chooseItem(const QString& title, const QStringList& items) override;
     bool choosePrinter(QPrinter& printer) override;
 
@@ -83,6 +87,12 @@ private:
     std::deque<QString> m_printFiles;
     std::vector<Entry> m_log;
 };
+
+// The save chooser of the running dialogs, then our own completion: a name without suffix
+// gets defaultSuffix, and when that completed name already exists the user is asked
+// before it is replaced. Empty when cancelled or declined.
+QString ChooseSavePath(const QString& title, const QString& suggestedName, const QString& filter,
+                       const QString& defaultSuffix);
 
 // The dialogs of the running screen set; the screen set installs them.
 Dialogs& appDialogs();

@@ -57,10 +57,17 @@ public:
     }
     void sample(double Y, double Z, double angle)
     {
-        if (!m_series || --m_countdown > 0)
+        if (!m_series)
             return;
-        m_countdown = m_series->stride;
-        add({Y, Z, angle});
+        if (--m_countdown <= 0) {
+            m_countdown = m_series->stride;
+            add({Y, Z, angle});
+        }
+        if (angle >= SlopeLimitDegrees && !m_series->reachesLimit) {
+            m_series->reachesLimit = true;
+            m_series->limitPoint = {Y, Z, angle};
+            add({Y, Z, angle});
+        }
     }
     void inflection(double Y, double Z, double angle)
     {
@@ -68,16 +75,13 @@ public:
             return;
         m_series->inflection = true;
         m_series->inflectionPoint = {Y, Z, angle};
-        if (m_countdown != m_series->stride)  // not just kept as a strided sample
-            add({Y, Z, angle});
+        add({Y, Z, angle});
     }
     void finish(double Y, double Z, double angle, const BandMoveCounts& bands)
     {
         if (!m_series)
             return;
-        const int32_t n = m_series->count;
-        if (n == 0 || m_series->points[static_cast<size_t>(n - 1)].Y != Y)
-            add({Y, Z, angle});
+        add({Y, Z, angle});
         m_series->finalAngle = angle;
         m_series->endZ = Z;
         m_series->bands = bands;
@@ -85,9 +89,13 @@ public:
     }
 
 private:
+    // A sample kept for two reasons is kept once.
     void add(const SeriesPoint& p)
     {
-        if (m_series->count < SideSeries::MaxPoints)
+        const int32_t n = m_series->count;
+        if (n > 0 && m_series->points[static_cast<size_t>(n - 1)].Y == p.Y)
+            return;
+        if (n < SideSeries::MaxPoints)
             m_series->points[static_cast<size_t>(m_series->count++)] = p;
     }
     SideSeries* m_series;
@@ -175,7 +183,7 @@ int32_t SeriesStride(double lensSize)
     const double samples = std::floor(lensSize * 0.5 * 10000) + 1;
     if (!(samples > 0) || !std::isfinite(samples))
         return 1;
-    const double room = SideSeries::MaxPoints - 2;  // the inflection and the last sample on top
+    const double room = SideSeries::MaxPoints - 3;  // the inflection, limit and last samples on top
     return static_cast<int32_t>(std::max(1.0, std::ceil(std::min(samples, 1e9) / room)));
 }
 

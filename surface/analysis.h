@@ -38,8 +38,12 @@ struct SeriesPoint {
     double angle = 0;  // slope angle (degrees)
 };
 
+// The slope from which the sheet notes a side's final angle (degrees).
+inline constexpr double SlopeLimitDegrees = 60.0;
+
 // A side's walk, decimated for drawing: the samples at a fixed stride, chosen so that the side
-// holds at most MaxPoints points, plus the inflection sample and the last sample exactly.
+// holds at most MaxPoints points, plus the inflection sample, the first sample at the slope
+// limit and the last sample exactly.
 struct SideSeries {
     static constexpr int32_t MaxPoints = 2000;
     // Sized once: a run allocates nothing.
@@ -50,11 +54,13 @@ struct SideSeries {
     double lensSize = 0;          // of the run (mm)
     bool inflection = false;
     SeriesPoint inflectionPoint;  // the first sample whose angle did not increase
+    bool reachesLimit = false;
+    SeriesPoint limitPoint;       // the first sample whose angle is SlopeLimitDegrees or more
     double finalAngle = 0;        // of the last sample, untruncated (degrees)
     double endZ = 0;              // sag of the last sample (mm)
     BandMoveCounts bands{};
 
-    void clear() { analysed = false; count = 0; inflection = false; }
+    void clear() { analysed = false; count = 0; inflection = false; reachesLimit = false; }
 };
 
 // The stride that keeps a walk of this lens within the series (the inflection and last

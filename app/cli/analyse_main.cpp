@@ -80,6 +80,19 @@ int fail(const std::string& message)
     return 2;
 }
 
+// Standard output, checked: a full disk or a closed pipe is a failure, not a lost result.
+void print(const std::string& text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw InputError("標準出力に書き込めません");
+}
+
+// How a refusal names its input.
+std::string inputName(const std::string& input)
+{
+    return input == "-" ? std::string("標準入力") : input;
+}
+
 } // namespace
 
 namespace {
@@ -98,15 +111,15 @@ QByteArray lensText(const std::string& input, const std::optional<int>& element,
     const std::vector<DesignElement> elements = Elements(design);
     const int count = static_cast<int>(elements.size());
     if (count == 0)
-        throw InputError("レンズの要素がありません");
+        throw LensFileError("レンズの要素がありません");
     if (!element && count > 1)
-        throw InputError("要素が " + std::to_string(count) + " 個あります。--element N で選んで下さい");
+        throw LensFileError("要素が " + std::to_string(count) + " 個あります。--element N で選んで下さい");
     const int chosen = element.value_or(1);
     if (chosen < 1 || chosen > count)
-        throw InputError("要素 " + std::to_string(chosen) + " はありません（要素は 1 から " + std::to_string(count) + "）");
+        throw LensFileError("要素 " + std::to_string(chosen) + " はありません（要素は 1 から " + std::to_string(count) + "）");
     const ImportedLens imported = ElementLens(design, elements[static_cast<size_t>(chosen - 1)]);
     if (!toJson && !imported.lens[SpecField::LensSize])
-        throw InputError("レンズの大きさ（面の半径）がファイルにありません");
+        throw LensFileError("レンズの大きさ（面の半径）がファイルにありません");
     for (const std::string& note : imported.notes)
         std::cerr << "siravox-analyse: " << note << '\n';
     return QByteArray::fromStdString(WriteLensFile(imported.lens));
@@ -118,8 +131,10 @@ int listElements(const std::string& input)
     if (!format)
         throw InputError("--elements は設計ファイル（.zmx、.seq）にだけ使えます");
     const Design design = ReadDesign(readInput(input), *format);
+    std::string lines;
     for (const DesignElement& e : Elements(design))
-        std::cout << ElementJson(design, e) << '\n';
+        lines += ElementJson(design, e) + '\n';
+    print(lines);
     return 0;
 }
 
@@ -147,11 +162,11 @@ int run(int argc, char** argv)
         };
         try {
             if (arg == "-h" || arg == "--help") {
-                std::cout << Usage << "\n\n" << Help;
+                print(std::string(Usage) + "\n\n" + Help);
                 return 0;
             }
             if (arg == "--version") {
-                std::cout << "siravox-analyse " SIRAVOX_VERSION "\n";
+                print("siravox-analyse " SIRAVOX_VERSION "\n");
                 return 0;
             }
             if (arg == "-" || arg.empty() || arg.front() != '-') {
@@ -191,7 +206,11 @@ int run(int argc, char** argv)
     if (glass) {
         if (optionCount != 1 || !input.empty())
             return fail("--glass は他の引数と一緒には使えません" + std::string(Hint));
-        std::cout << GlassListJson(*glass);
+        try {
+            print(GlassListJson(*glass));
+        } catch (const InputError& e) {
+            return fail(e.what());
+        }
         return 0;
     }
     if (!elementsOf.empty()) {
@@ -202,7 +221,7 @@ int run(int argc, char** argv)
         } catch (const InputError& e) {
             return fail(e.what());
         } catch (const LensFileError& e) {
-            return fail(elementsOf + ": " + e.what());
+            return fail(inputName(elementsOf) + ": " + e.what());
         }
     }
     if (input.empty())
@@ -211,7 +230,7 @@ int run(int argc, char** argv)
     try {
         const QByteArray text = lensText(input, element, toJson);
         if (toJson) {
-            std::cout << WriteLensFile(ParseLensFile(text));
+            print(WriteLensFile(ParseLensFile(text)));
             return 0;
         }
         if (magnification)
@@ -220,7 +239,7 @@ int run(int argc, char** argv)
         auto rightProfile = std::make_unique<SagProfile>();
         const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile);
         if (!outcome.ok)
-            return fail(outcome.error);
+            return fail(inputName(input) + ": " + outcome.error);
         if (!profilePath.empty())
             WriteProfileCsv(profilePath, *leftProfile, outcome.result.right ? rightProfile.get() : nullptr);
         if (!sheetPath.empty() || !plotPath.empty()) {
@@ -252,12 +271,12 @@ int run(int argc, char** argv)
                     throw InputError(error.toStdString());
             }
         }
-        std::cout << outcome.report;
+        print(outcome.report);
         return 0;
     } catch (const InputError& e) {
         return fail(e.what());
     } catch (const LensFileError& e) {
-        return fail(input + ": " + e.what());
+        return fail(inputName(input) + ": " + e.what());
     }
 }
 

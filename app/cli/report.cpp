@@ -15,29 +15,32 @@
 
 namespace {
 
-double number(const std::optional<FileText>& value, const std::string& path)
+double number(const std::optional<FileText>& value, const std::string& name)
 {
     if (!value)
-        throw InputError(path + " がありません");
+        throw InputError(name + " がありません");
     if (value->number)
         return *value->number;
     try {
         return StrToFloat(value->text);
     } catch (const ConversionError&) {
-        throw InputError(path + " は数値ではありません");
+        throw InputError(name + " 「" + value->text + "」は数値ではありません");
     }
 }
 
-SurfaceInput surface(const std::optional<LensFileSurface>& side, const std::string& name)
+// The surface screen's fields as its finish reads them: an empty mantissa is 0, every
+// other text must convert. Named as the screen labels them: 左面 A5 is Left.A[4].
+SurfaceInput surface(const std::optional<LensFileSurface>& side, const std::string& screen)
 {
     if (!side)
-        throw InputError(name + " がありません");
+        throw InputError(screen + "がありません");
     SurfaceInput s;
-    s.radius = number(side->radius, name + ".Radius");
-    s.K = number(side->k, name + ".K");
+    s.radius = number(side->radius, screen + " R");
+    s.K = number(side->k, screen + " K");
     for (size_t i = 1; i <= 20; ++i) {
-        s.A[i] = number(side->a[i], name + ".A[" + std::to_string(i - 1) + "]");
-        s.E[i] = number(side->e[i], name + ".E[" + std::to_string(i - 1) + "]");
+        const std::optional<FileText>& a = side->a[i];
+        s.A[i] = a && !a->number && a->text.empty() ? 0 : number(a, screen + " A" + std::to_string(i));
+        s.E[i] = number(side->e[i], screen + " E" + std::to_string(i));
     }
     return s;
 }
@@ -52,9 +55,9 @@ LensJob ReadLensJob(const LensFile& lens)
         throw InputError("LensForm がありません");
     job.lensForm = *lens.lensForm;
     job.thickness = number(lens[SpecField::Thickness], "Thickness");
-    job.left = surface(lens.left, "Left");
+    job.left = surface(lens.left, "左面");
     if (job.lensForm != 1)
-        job.right = surface(lens.right, "Right");
+        job.right = surface(lens.right, "右面");
     return job;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screen.h"
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
+#include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "settings/storetable.h"
 
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -132,13 +135,21 @@ public:
             return {};
         return m_world.lensFiles.at(m_world.below(static_cast<int>(m_world.lensFiles.size())));
     }
-    QString saveFileName(const QString&, const QString&, const QString&) override
+    QString saveFileName(const QString&, const QString&, const QString&, const QString& defaultSuffix) override
     {
         if (m_world.chance(20))
             return {};
-        const QString path = m_world.folder + QStringLiteral("/saved%1.siravox").arg(m_world.below(3));
-        m_world.savedFiles.insert(path);
-        return path;
+        // Sometimes without suffix, so the program's own completion and its question run too.
+        const bool bare = m_world.chance(25);
+        if (defaultSuffix == QLatin1String("siravox")) {
+            const QString stem = m_world.folder + QStringLiteral("/saved%1").arg(m_world.below(3));
+            m_world.savedFiles.insert(stem + QStringLiteral(".siravox"));
+            return bare ? stem : stem + QStringLiteral(".siravox");
+        }
+        // Sheets and graphs in every picture format.
+        static const char* const kinds[] = {"png", "pdf", "svg"};
+        const QString stem = m_world.folder + QStringLiteral("/picture%1").arg(m_world.below(3));
+        return bare ? stem : stem + QLatin1Char('.') + QLatin1String(kinds[m_world.below(3)]);
     }
     int chooseItem(const QString&, const QStringList& items) override
     {
@@ -250,12 +261,15 @@ void checkNoModalWindow()
 
 // ---- the actions -------------------------------------------------------------------------------
 
+// Sorted by name: topLevelWidgets() follows the heap, and a seed must replay.
 std::vector<Screen*> visibleScreens()
 {
     std::vector<Screen*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<Screen*>(w); s && s->isVisible())
             out.push_back(s);
+    std::sort(out.begin(), out.end(),
+              [](const Screen* a, const Screen* b) { return a->objectName() < b->objectName(); });
     return out;
 }
 
@@ -485,6 +499,20 @@ private:
 
     std::string saveFile()
     {
+        // The choosers too, so sheets and graphs are written in every picture format.
+        switch (m_world.below(4)) {
+        case 0:
+            Zumen_Frm->Button3Click();
+            return "save the sheet through the chooser";
+        case 1:
+            Graph_Frm->ChooseAndSave();
+            return "save the graphs through the chooser";
+        case 2:
+            ChooseAndSaveLensFile();
+            return "save a lens file through the chooser";
+        default:
+            break;
+        }
         const QString path = m_world.folder + QStringLiteral("/saved%1.siravox").arg(m_world.below(3));
         m_world.savedFiles.insert(path);
         m_set->saveLensFile(path);

@@ -20,15 +20,23 @@ inline int FuzzDesign(const uint8_t* data, size_t size, DesignFormat format)
     for (const DesignElement& element : Elements(design)) {
         ElementItem(design, element);
         ElementJson(design, element);
+        ImportedLens imported;
         try {
-            const ImportedLens imported = ElementLens(design, element);
-            const LensFile back = ParseLensFile(QByteArray::fromStdString(WriteLensFile(imported.lens)));
-            if (!(back == imported.lens))
-                std::abort();
+            imported = ElementLens(design, element);
         } catch (const LensFileError& e) {
             if (std::string(e.what()).find('\n') != std::string::npos)
                 std::abort();
+            continue;
         }
+        // Outside the try: a refusal of what the importer wrote is a fault, not a refusal.
+        LensFile back;
+        try {
+            back = ParseLensFile(QByteArray::fromStdString(WriteLensFile(imported.lens)));
+        } catch (const LensFileError&) {
+            std::abort();
+        }
+        if (!(back == imported.lens))
+            std::abort();
     }
     return 0;
 }

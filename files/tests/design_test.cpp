@@ -246,6 +246,32 @@ TEST(DesignFile, NoApertureLeavesTheSizeOutAndTheCurvatureDecides)
     EXPECT_EQ(imported.lens.right->radius->text, "0.05");
 }
 
+TEST(DesignFile, AssumedEffectiveDiameterReadsBackBelowTheLimit)
+{
+    // Sizes of real elements that are not round: the 15-digit text of size − 2 rounds up.
+    for (const char* semi : {"9.90535903460298", "7.3333333333333333", "12.123456789012345"}) {
+        SCOPED_TRACE(semi);
+        const std::string seq = std::string("SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR ") + semi + "\nS -50 5\nSI 0 0\n";
+        const ImportedLens imported = import(QByteArray::fromStdString(seq), DesignFormat::Seq);
+        const double size = std::stod(imported.lens[SpecField::LensSize]->text);
+        const std::string& yukoukei = imported.lens[SpecField::Yukoukei]->text;
+        EXPECT_EQ(std::stod(yukoukei), size - 2);
+        EXPECT_EQ(imported.notes.front(), "有効径をレンズの大きさより２mm小さい " + yukoukei + " mm としました");
+    }
+    // Too small to take 2 mm off: nothing is assumed, and the user is told.
+    const ImportedLens tiny = import("SO 0 1e10\nS 5 1 NBK7_SCHOTT\nCIR 0.75\nS -5 5\nSI 0 0\n", DesignFormat::Seq);
+    EXPECT_EQ(tiny.lens[SpecField::LensSize]->text, "1.5");
+    EXPECT_FALSE(tiny.lens[SpecField::Yukoukei]);
+    EXPECT_EQ(tiny.notes.front(), "レンズの大きさ 1.5 mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
+}
+
+TEST(DesignFile, ObscurationsAreNoAperture)
+{
+    const ImportedLens imported =
+        import("SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR 6\nCIR OBS 1.5\nS -50 5\nCIR 6\nSI 0 0\n", DesignFormat::Seq);
+    EXPECT_EQ(imported.lens[SpecField::LensSize]->text, "12");
+}
+
 TEST(DesignFile, Refusals)
 {
     auto zmx = [](const char* second) {
@@ -280,6 +306,13 @@ TEST(DesignFile, Refusals)
         {"a continued line at the end", "SO 0 1e10\nS 50 5 &", DesignFormat::Seq,
          "ファイルが途中で終わっています（続きの行がありません）"},
         {"no surfaces", "VERS 1\nMODE SEQ\n", DesignFormat::Zmx, "面がありません"},
+        {"the first of two offending commands", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n DIF DOE\n HCO C1 1e-3\nS -50 5\nSI 0 0\n",
+         DesignFormat::Seq, "面 1 は回折面です（DIF DOE）"},
+        {"a special surface of .seq", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n SPS ODD\n SCO C1 1e-3\nS -50 5\nSI 0 0\n",
+         DesignFormat::Seq, "面 1 の種類 SPS ODD は扱えません"},
+        {"UTF-16 cut within a line", utf16(PlanoConvexAsphere, true).left(2 + 2 * 400), DesignFormat::Zmx,
+         "ファイルが途中で終わっています（最後の行が終わっていません）"},
+
         {"5 MB", QByteArray(5 * 1024 * 1024, ' '), DesignFormat::Seq, "入力が大きすぎます（4 MiB まで）"},
     };
     for (const auto& row : rows) {

@@ -42,8 +42,9 @@ QPushButton* namedButton(const QString& name, const QString& caption, int look)
 void SavePictureThroughChooser(const QString& title, const QString& suggestedName,
                                const std::function<bool(const QString& path, QString* error)>& write)
 {
-    const QString path = appDialogs().saveFileName(
-        title, suggestedName, QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"));
+    const QString path = ChooseSavePath(title, suggestedName,
+                                        QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"),
+                                        QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString error;

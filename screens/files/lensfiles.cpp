@@ -7,6 +7,7 @@
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/screen.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/graph/tgraph_frm.h"
@@ -20,6 +21,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -270,11 +272,19 @@ bool OpenLensFileInScreens(const QString& path)
         Graph_Frm->Redraw();
     FillScreens(lens);
     SaveAll();
+    // Without a size the road would judge the previous lens's size against this lens.
+    const bool sized = !design || lens[SpecField::LensSize].has_value();
+    if (!sized)
+        notes.push_back("レンズサイズを入力して下さい");
     if (!notes.empty()) {
         QStringList lines;
         for (const std::string& note : notes)
             lines << QString::fromStdString(note);
         appDialogs().reportError(lines.join(QLatin1Char('\n')));
+    }
+    if (!sized) {
+        focusTo(MainFrm->Ed_LensSize);
+        return true;
     }
     // A step that fails stops the road with that step's own message, as if pressed by hand.
     runGuarded(runRoad);
@@ -304,23 +314,25 @@ void ChooseAndOpenLensFile()
 void ChooseAndSaveLensFile()
 {
     const QString suggested = lastName.isEmpty() ? QStringLiteral("レンズ.siravox") : lastName;
-    QString path = appDialogs().saveFileName(QStringLiteral("レンズファイルに保存"), suggested, SaveFilter);
-    if (path.isEmpty() || !host)
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".siravox");
-    host->saveLensFile(path);
+    const QString path =
+        ChooseSavePath(QStringLiteral("レンズファイルに保存"), suggested, SaveFilter, QStringLiteral("siravox"));
+    if (!path.isEmpty() && host)
+        host->saveLensFile(path);
 }
 
 void AddLensFileActions(QWidget* screen)
 {
+    // A field would take a dropped file as its text; the filter opens it there too.
+    auto* drops = new DropFilter(screen);
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>())
+        field->installEventFilter(drops);
     screen->addAction(makeAction(screen, "LensFileOpen", QStringLiteral("レンズファイルを開く…"), QKeySequence::Open,
                                  ChooseAndOpenLensFile));
     screen->addAction(makeAction(screen, "LensFileSave", QStringLiteral("レンズファイルに保存…"), QKeySequence::Save,
                                  ChooseAndSaveLensFile));
     screen->setContextMenuPolicy(Qt::ActionsContextMenu);
     screen->setAcceptDrops(true);
-    screen->installEventFilter(new DropFilter(screen));
+    screen->installEventFilter(drops);
 }
 
 void AddLensFileItems(QWidget* screen, QMenu& menu)

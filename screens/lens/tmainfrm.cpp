@@ -156,12 +156,19 @@ void TMainFrm::RG_LensFormClick()
     };
     const int index = RG_LensForm->itemIndex();
     const FormRow& form = rows[index];
+    // Both walks depend on the form: the graphs show only sides of the lens as it now stands.
+    if (index != lensSpec.LensForm) {
+        LeftSeries.clear();
+        RightSeries.clear();
+    }
     lensSpec.LensForm = index;
     Lb_Keijou->setText(QString::fromUtf8(form.keijou));
     Lbleft->setText(QString::fromUtf8(form.left));
     Lbright->setText(QString::fromUtf8(form.right));
     if (form.rightItem >= 0)
         Rg_LensRight->setItemIndex(form.rightItem);
+    if (Graph_Frm && Graph_Frm->isVisible())
+        Graph_Frm->Redraw();
     if (appDialogs().ask(QStringLiteral("レンズの左側を選択して下さい"), QStringLiteral("レンズの左側を選択")))
         focusTo(Ed_LensSeido);
 }

@@ -230,6 +230,7 @@ TEST(SideSeries, FollowsTheWalk)
 {
     auto profile = std::make_unique<SagProfile>();
     auto series = std::make_unique<SideSeries>();
+    int reaching = 0;
     for (const SurfaceCase& c : surfaceTable()) {
         SCOPED_TRACE(c.name);
         AnalysisState plain;
@@ -253,21 +254,34 @@ TEST(SideSeries, FollowsTheWalk)
         EXPECT_EQ(series->inflection, run.inflectionFound);
         if (run.inflectionFound)
             EXPECT_EQ(series->inflectionPoint.Y, run.inflectionHeight);
-        // In order; each kept sample a strided one, the inflection or the last.
+        if (series->reachesLimit) {
+            EXPECT_GE(series->limitPoint.angle, SlopeLimitDegrees);
+            ++reaching;
+        }
+        // In order; each kept sample a strided one, the inflection, the first at the limit or
+        // the last; none kept before the limit point reaches the limit.
         for (int32_t i = 0; i < series->count; ++i) {
-            const double Y = series->points[static_cast<size_t>(i)].Y;
+            const SeriesPoint& p = series->points[static_cast<size_t>(i)];
+            const double Y = p.Y;
             if (i > 0)
                 EXPECT_LT(series->points[static_cast<size_t>(i - 1)].Y, Y);
             const auto sample = std::llround(Y / 0.0001);
-            EXPECT_TRUE(sample % series->stride == 0 || Y == run.lastY || (run.inflectionFound && Y == run.inflectionHeight))
+            const bool limit = series->reachesLimit && Y == series->limitPoint.Y;
+            EXPECT_TRUE(sample % series->stride == 0 || Y == run.lastY ||
+                        (run.inflectionFound && Y == run.inflectionHeight) || limit)
                 << Y;
+            if (!series->reachesLimit || Y < series->limitPoint.Y)
+                EXPECT_FALSE(p.angle >= SlopeLimitDegrees) << Y;
+            if (limit)
+                EXPECT_EQ(p.angle, series->limitPoint.angle);
         }
     }
+    EXPECT_GT(reaching, 0) << "no surface of the table reaches the slope limit";
 }
 
 TEST(SideSeries, StrideKeepsTheLargestLensWithin2000Points)
 {
-    EXPECT_EQ(SeriesStride(100), 251);  // 500,001 samples over 1,998 places
+    EXPECT_EQ(SeriesStride(100), 251);  // 500,001 samples over 1,997 places
     EXPECT_EQ(SeriesStride(10), 26);
     EXPECT_EQ(SeriesStride(0.01), 1);
     EXPECT_EQ(SeriesStride(std::nan("")), 1);

@@ -32,9 +32,9 @@ check "edge note" 0 '"notes": \["edge_thickness"\]' bash -c "echo '{\"LensSize\"
 check "profile file" 0 '"moves"' "$cli" --profile "$work/profile.csv" "$dir/sphere.json"
 if head -1 "$work/profile.csv" | grep -q '^side,n,Y,Z$' && grep -q '^right,1,' "$work/profile.csv"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: profile contents"; fi
-check "malformed JSON" 2 '^siravox-analyse: JSON として読めません' bash -c "echo '{\"LensSize\": 20,' | \"$cli\" -"
-check "missing field" 2 '^siravox-analyse: Thickness がありません$' bash -c "echo '{\"LensSize\":20,\"LensForm\":0}' | \"$cli\" -"
-check "text that is no number" 2 'Left.K は数値ではありません' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":\"1,5\"},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
+check "malformed JSON" 2 '^siravox-analyse: 標準入力: JSON として読めません: オブジェクトが閉じていません（位置 [0-9]+）$' bash -c "echo '{\"LensSize\": 20,' | \"$cli\" -"
+check "missing field" 2 '^siravox-analyse: 標準入力: Thickness がありません$' bash -c "echo '{\"LensSize\":20,\"LensForm\":0}' | \"$cli\" -"
+check "text that is no number" 2 '^siravox-analyse: 標準入力: 左面 K 「1,5」は数値ではありません$' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":\"1,5\"},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "out of range" 2 '　レンズの大きさは１０から１００の間です' bash -c "echo '{\"LensSize\":9,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "negative rim sag" 2 'Sag量は０以上になるようにして下さい' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0,\"A\":[-20],\"E\":[2]},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "missing file" 2 '/none.json: 開けません$' "$cli" "$work/none.json"
@@ -79,7 +79,7 @@ if [ "$(grep -c '>&quot;  &quot;<' "$work/unknown.svg")" -eq 2 ]; then
 check "a folder as the lens file" 2 '^siravox-analyse: .*: フォルダーです$' "$cli" "$work"
 check "an unwritable profile" 2 '^siravox-analyse: .*/none/p.csv に書き込めません$' "$cli" --profile "$work/none/p.csv" "$dir/sphere.json"
 [ ! -e "$work/none" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: profile left behind"; }
-check "100 MB on standard input" 2 '^siravox-analyse: 入力が大きすぎます' bash -c "head -c 104857600 /dev/zero | tr '\\0' ' ' | \"$cli\" -"
+check "100 MB on standard input" 2 '^siravox-analyse: 標準入力: 入力が大きすぎます' bash -c "head -c 104857600 /dev/zero | tr '\\0' ' ' | \"$cli\" -"
 if [ "$(wc -l <"$work/err")" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: more than one line"; fi
 
 # Lens files: the example, the round trip through --to-json, misspelt members, the file's magnification.
@@ -90,7 +90,7 @@ check "to-json of the example" 0 '^  "Format": "siravox-lens",$' "$cli" --to-jso
 if cmp -s <("$cli" "$example") <("$cli" "$work/again.siravox") && cmp -s "$work/again.siravox" <("$cli" --to-json "$work/again.siravox"); then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: --to-json round trip"; fi
 check "to-json keeps numbers exact" 0 '"Thickness": 0.12345678901234568$' bash -c "echo '{\"Thickness\": 0.1234567890123456789}' | \"$cli\" --to-json -"
-check "a misspelt member" 2 '^siravox-analyse: 「Yukokei」は知らない項目です（Yukoukei？）$' bash -c "echo '{\"Yukokei\": 18}' | \"$cli\" -"
+check "a misspelt member" 2 '^siravox-analyse: 標準入力: 「Yukokei」は知らない項目です（Yukoukei？）$' bash -c "echo '{\"Yukokei\": 18}' | \"$cli\" -"
 check "a newer version" 2 '新しい版のレンズファイルです（版 2）$' bash -c "echo '{\"Version\": 2}' | \"$cli\" --to-json -"
 maglens='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":50},"Magnification":"abc"}'
 check "the file's magnification is used" 2 '^siravox-analyse: Magnification: 「abc」' bash -c "echo '$maglens' | \"$cli\" --sheet \"$work/m.png\" -"
@@ -111,7 +111,7 @@ check "graphs of an unknown kind" 2 'グラフは .png、.pdf、.svg' "$cli" --p
 # Design files: elements, the choice of one, the notes on standard error.
 check "elements of a doublet" 0 '^\{"element": 2, "surfaces": \[2, 3\], "glass": "SF2_SCHOTT", "semi_apertures": \[10, 10\]\}$' \
   "$cli" --elements "$dir/doublet.seq"
-check "several elements need --element" 2 '^siravox-analyse: 要素が 2 個あります。--element N で選んで下さい$' "$cli" "$dir/doublet.seq"
+check "several elements need --element" 2 '^siravox-analyse: .*/doublet.seq: 要素が 2 個あります。--element N で選んで下さい$' "$cli" "$dir/doublet.seq"
 [ ! -s "$work/out" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: output despite the refusal"; }
 check "an element out of range" 2 '要素 3 はありません（要素は 1 から 2）$' "$cli" --element 3 "$dir/doublet.seq"
 check "the second element analysed" 0 '"edge_thickness": 3.02' "$cli" --element 2 "$dir/doublet.seq"
@@ -123,10 +123,30 @@ check "a design as a lens file" 0 '"Radius": "20",' "$cli" --to-json "$dir/plano
 if cmp -s <("$cli" --element 2 "$dir/doublet.seq" 2>/dev/null) <("$cli" "$work/element.siravox"); then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element and its lens file differ"; fi
 printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nS -50 40\nSI 0 0\n' >"$work/nosize.seq"
-check "no size to analyse" 2 '^siravox-analyse: レンズの大きさ（面の半径）がファイルにありません$' "$cli" "$work/nosize.seq"
+check "no size to analyse" 2 '^siravox-analyse: .*/nosize.seq: レンズの大きさ（面の半径）がファイルにありません$' "$cli" "$work/nosize.seq"
 check "a refused design" 2 '^siravox-analyse: .*/bad.seq: 面 1 は回折面です（DIF DOE）$' \
   bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/bad.seq\"; \"$cli\" \"$work/bad.seq\""
 check "--element with a lens file" 2 '--element は設計ファイル' "$cli" --element 1 "$dir/sphere.json"
+
+# Every output is checked: a full disk is one line and status 2, never a lost result.
+check "analysis to a full disk" 2 '^siravox-analyse: 標準出力に書き込めません$' bash -c "\"$cli\" \"$dir/sphere.json\" >/dev/full"
+check "--to-json to a full disk" 2 '^siravox-analyse: 標準出力に書き込めません$' bash -c "\"$cli\" --to-json \"$dir/sphere.json\" >/dev/full"
+check "--glass to a full disk" 2 '^siravox-analyse: 標準出力に書き込めません$' bash -c "\"$cli\" --glass bk7 >/dev/full"
+check "--elements to a full disk" 2 '^siravox-analyse: 標準出力に書き込めません$' bash -c "\"$cli\" --elements \"$dir/doublet.seq\" >/dev/full"
+check "a lens refused by the analysis names its file" 2 '^siravox-analyse: .*/neg.json: 左側: ' \
+  bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":0},\"Right\":{\"Radius\":50}}' >\"$work/neg.json\"; \"$cli\" \"$work/neg.json\""
+check "the first diffractive command is named" 2 '/dif.seq: 面 1 は回折面です（DIF DOE）$' \
+  bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nHCO C1 1\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/dif.seq\"; \"$cli\" \"$work/dif.seq\""
+
+# The program's own command line: usage and version without a window, wrong options refused.
+siravox=${2:-}
+if [ -n "$siravox" ]; then
+  check "siravox --help" 0 '^使い方: siravox \[LENS\]$' env -u DISPLAY QT_QPA_PLATFORM=none "$siravox" --help
+  check "siravox -h" 0 '^オプション:$' env -u DISPLAY QT_QPA_PLATFORM=none "$siravox" -h
+  check "siravox --version" 0 '^siravox [0-9]+\.[0-9]+$' env -u DISPLAY QT_QPA_PLATFORM=none "$siravox" --version
+  check "siravox --wrong" 2 '^siravox: 不明なオプション: --wrong（使い方は siravox --help）$' env -u DISPLAY QT_QPA_PLATFORM=none "$siravox" --wrong
+  check "siravox --help to a full disk" 2 '標準出力に書き込めません' bash -c "\"$siravox\" --help >/dev/full"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

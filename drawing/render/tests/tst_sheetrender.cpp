@@ -1,6 +1,6 @@
 // The sheet's files: SVG that always parses, agrees with the PNG and stays small; PDF on one A4 page.
-#include "app/cli/lensjob.h"
 #include "drawing/render/sheetrender.h"
+#include "surface/analysis.h"
 
 #include <QImage>
 #include <QPdfWriter>
@@ -82,22 +82,24 @@ private slots:
 
     void svgOfA100mmLensStaysSmall()
     {
-        LensJob job;
-        job.lensSize = 100;
-        job.thickness = 29;
-        job.lensForm = 0;
-        job.left.radius = 60;
-        job.right = job.left;
+        // A biconvex sphere of R 60 on both sides.
+        AnalysisInput input;
+        input.radius = 60;
+        input.lensSize = 100;
+        input.thickness = 29;
         auto left = std::make_unique<SagProfile>();
         auto right = std::make_unique<SagProfile>();
-        const LensReport report = AnalyseLens(job, *left, *right);
+        AnalysisState state;
+        AnalyseSurface(state, input, *left);
+        input.side = 2;
+        AnalyseSurface(state, input, *right);
         QVERIFY(left->Count > 10000);
         SheetInput in = plainSheet();
         in.spec.LensSize = 100;
         in.spec.Thickness = 29;
         in.left.profile = left.get();
         in.right.profile = right.get();
-        in.edgeThickness = report.edgeThickness;
+        in.edgeThickness = state.EdgeThickness;
         const QByteArray svg = SheetSvg(PaintSheet(in));
         QVERIFY2(svg.size() < 1024 * 1024, QByteArray::number(svg.size()));
         QString error;

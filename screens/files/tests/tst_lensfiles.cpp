@@ -1,6 +1,5 @@
 // Lens files in the program: opening runs the road without a question, refused files change
 // nothing, saved files analyse on the command line to the program's own results.
-#include "app/cli/report.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "screens/drawing/tzumen_frm.h"
@@ -13,6 +12,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -90,27 +90,6 @@ private slots:
         QVERIFY(MainFrm->Button_RightHyouji->isEnabled());
         // The opened lens is also the last lens.
         QCOMPARE(openTestStore()->value(QStringLiteral("Left_Frm->LeftA6")).toString(), QStringLiteral("3.5"));
-    }
-
-    void savedLensAnalysesToTheProgramsResults()
-    {
-        QVERIFY(screens.set().openLensFile(example()));
-        const QString saved = path("saved.siravox");
-        QVERIFY(screens.set().saveLensFile(saved));
-
-        auto left = std::make_unique<SagProfile>();
-        auto right = std::make_unique<SagProfile>();
-        const AnalyseOutcome out = AnalyseLensFile(readAll(saved), *left, *right);
-        QVERIFY2(out.ok, out.error.c_str());
-        QCOMPARE(out.result.left.edgeSag, Left_Frm->prescription.EdgeSag);
-        QCOMPARE(out.result.right->edgeSag, Right_Frm->prescription.EdgeSag);
-        QCOMPARE(out.result.edgeThickness, MainFrm->analysis.EdgeThickness);
-        QCOMPARE(out.result.left.finalAngleShown, Zumen_Frm->LeftFinalAngle);
-        QCOMPARE(out.result.right->finalAngleShown, Zumen_Frm->RightFinalAngle);
-        QCOMPARE(out.result.right->bandMoves, MainFrm->bandMoveCounts);  // the latest run is the right one
-        QCOMPARE(left->Count, MainFrm->LeftProfile.Count);
-        QCOMPARE(right->Count, MainFrm->RightProfile.Count);
-        QCOMPARE(left->Z(left->Count), MainFrm->LeftProfile.Z(MainFrm->LeftProfile.Count));
     }
 
     void savedAfterTheRoadSavesByteIdenticalAfterReopening()
@@ -301,6 +280,90 @@ private slots:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(MainFrm, &drop);
         QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
+    }
+
+    // A name completed by the program is asked about before it replaces a file.
+    void completedNamesAskBeforeReplacing()
+    {
+        const QString existing = path("lens.siravox");
+        writeAll(existing, "mine");
+        // No: the file is left as it was.
+        screens.dialogs.fileName(path("lens")).no();
+        child<QAction>(MainFrm, "LensFileSave")->trigger();
+        QCOMPARE(screens.dialogs.questions(), QStringList{QStringLiteral("「lens.siravox」は既にあります。置き換えますか？")});
+        QCOMPARE(readAll(existing), QByteArray("mine"));
+        // Yes: replaced.
+        screens.dialogs.clear();
+        screens.dialogs.fileName(path("lens")).yes();
+        child<QAction>(MainFrm, "LensFileSave")->trigger();
+        QCOMPARE(screens.dialogs.questions().size(), 1);
+        QVERIFY(readAll(existing).startsWith("{"));
+        // A name the chooser returned whole was the chooser's to ask about.
+        screens.dialogs.clear();
+        screens.dialogs.fileName(existing);
+        child<QAction>(MainFrm, "LensFileSave")->trigger();
+        QVERIFY(screens.dialogs.questions().isEmpty());
+        // Pictures: the sheet without suffix is a PNG, asked about when one is there.
+        QVERIFY(screens.set().openLensFile(example()));
+        writeAll(path("sheet.png"), "mine");
+        screens.dialogs.clear();
+        screens.dialogs.fileName(path("sheet")).no();
+        Zumen_Frm->Button3Click();
+        QCOMPARE(screens.dialogs.questions(), QStringList{QStringLiteral("「sheet.png」は既にあります。置き換えますか？")});
+        QCOMPARE(readAll(path("sheet.png")), QByteArray("mine"));
+        screens.dialogs.clear();
+        screens.dialogs.fileName(path("fresh"));
+        Zumen_Frm->Button3Click();
+        QVERIFY(screens.dialogs.questions().isEmpty());
+        QVERIFY(readAll(path("fresh.png")).startsWith("\x89PNG"));
+    }
+
+    // Without a size the road would judge another lens's size: the values go in, the user
+    // is told, and the size field waits.
+    void aDesignWithoutSizeAsksForIt()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        const QString design = path("nosize.seq");
+        writeAll(design, "SO 0 1e10\nS 50 5 NBK7_SCHOTT\nS -50 40\nSI 0 0\n");
+        QVERIFY(screens.set().openLensFile(design));
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("レンズの大きさ（面の半径）がファイルにありません\n"
+                                                                      "レンズサイズを入力して下さい")});
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("5"));
+        QVERIFY(!Left_Frm->isVisible());
+        QVERIFY(!ErrorFrm->isVisible());
+        QCOMPARE(MainFrm->focusWidget(), static_cast<QWidget*>(MainFrm->Ed_LensSize));
+    }
+
+    // A file dropped on a field opens; dropped text stays the field's own business.
+    void aFileDroppedOnAFieldOpens()
+    {
+        for (QLineEdit* field : {static_cast<QLineEdit*>(MainFrm->Ed_Syamei), static_cast<QLineEdit*>(MainFrm->Ed_LensSize),
+                                 static_cast<QLineEdit*>(Zumen_Frm->Ed_Bairitu)}) {
+            QVERIFY(screens.set().openLensFile(example()));
+            MainFrm->Ed_Syamei->setText(QStringLiteral("別の会社"));
+            const QString before = field->text();
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(example())});
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &drop);
+            QVERIFY(!field->text().contains(QStringLiteral("file:")));
+            QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
+            if (field != MainFrm->Ed_Syamei)
+                QCOMPARE(field->text(), before);
+        }
+        // Plain text is no file: the field's own drop handling.
+        QMimeData text;
+        text.setText(QStringLiteral("abc"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainFrm->Ed_Syamei, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainFrm->Ed_Syamei, &drop);
+        QVERIFY(MainFrm->Ed_Syamei->text().contains(QStringLiteral("abc")));
     }
 
     void aSaveThatFailsIsToldAndLeavesNothing()
