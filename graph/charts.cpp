@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
@@ -109,12 +110,12 @@ double roundStep(double span)
     return 10 * unit;
 }
 
-// The radial height from the axis to the rim exactly, ticks at round heights.
-QValueAxis* heightAxis(double rim)
+// The radial height from the axis to the rim exactly (or to `end`), ticks at round heights.
+QValueAxis* heightAxis(double rim, double end = 0)
 {
     auto* a = new QValueAxis;
     a->setTitleText(QStringLiteral("半径方向の高さ Y（mm）"));
-    a->setRange(0, rim);
+    a->setRange(0, std::max(rim, end));
     a->setTickType(QValueAxis::TicksDynamic);
     a->setTickAnchor(0);
     a->setTickInterval(roundStep(rim));
@@ -255,7 +256,7 @@ QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& pr
     for (int k = bands; k < static_cast<int>(side.bands.size()); ++k)
         if (side.bands[static_cast<size_t>(k)] > 0)
             bands = k + 1;
-    QValueAxis* x = heightAxis(std::max(s.height, static_cast<double>(bands)));
+    QValueAxis* x = heightAxis(s.height, bands);
     QValueAxis* y = axis(QStringLiteral("移動回数（回）"), 0, s.movesMax);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -283,6 +284,101 @@ QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& pr
         QToolTip::showText(QCursor::pos(), QStringLiteral("Y＝%1〜%2 mm\n移動回数＝%3 回").arg(k).arg(k + 1).arg(counts[static_cast<size_t>(k)]));
     });
     return view(chart, prefix + QStringLiteral("BandChart"));
+}
+
+// Qt Charts paints a curve one segment at a time, and the SVG generator wraps each paint in a
+// group of its own: thousands of two-point polylines. Groups that hold nothing go, a group
+// that repeats the one just closed continues it, and polylines that continue one another
+// become one path: the same picture at a fraction of the size.
+QByteArray compactSvg(const QByteArray& svg)
+{
+    static const QByteArray polylineStart = "<polyline fill=\"none\" vector-effect=\"none\" points=\"";
+    QByteArray out;
+    out.reserve(svg.size() / 4);
+    QList<QByteArray> open;      // headers of the groups open in the output
+    QByteArray closedHeader;     // the group just closed, when nothing has followed it yet
+    QByteArray pendingGroup;     // an opened group not yet written: it may stay empty
+    QList<QByteArray> chain;     // points of the polylines being joined
+    auto flushChain = [&] {
+        if (chain.isEmpty())
+            return;
+        out += "<path fill=\"none\" vector-effect=\"none\" d=\"M";
+        for (qsizetype i = 0; i < chain.size(); ++i)
+            out += (i == 1 ? " L" : " ") + chain[i];
+        out += "\"/>\n";
+        chain.clear();
+    };
+    auto flushGroup = [&] {
+        if (pendingGroup.isEmpty())
+            return;
+        if (!closedHeader.isEmpty() && closedHeader == pendingGroup) {
+            out.chop(5);  // "</g>\n": the same group goes on
+        } else {
+            out += pendingGroup;
+        }
+        open << pendingGroup;
+        pendingGroup.clear();
+        closedHeader.clear();
+    };
+    qsizetype i = 0;
+    while (i < svg.size()) {
+        if (svg.at(i) == '\n' || svg.at(i) == ' ') {
+            ++i;
+            continue;
+        }
+        const QByteArrayView rest = QByteArrayView(svg).sliced(i);
+        if (rest.startsWith("<g ") || rest.startsWith("<g\n")) {
+            const qsizetype end = svg.indexOf('>', i);
+            if (end < 0)
+                return svg;
+            flushChain();
+            flushGroup();
+            pendingGroup = svg.mid(i, end + 1 - i) + '\n';
+            i = end + 1;
+            continue;
+        }
+        if (rest.startsWith("</g>")) {
+            flushChain();
+            if (!pendingGroup.isEmpty()) {
+                pendingGroup.clear();  // nothing in it
+            } else if (!open.isEmpty()) {
+                out += "</g>\n";
+                closedHeader = open.takeLast();
+            } else {
+                return svg;  // not the generator's shape: leave it as it is
+            }
+            i += 4;
+            continue;
+        }
+        if (rest.startsWith(polylineStart)) {
+            const qsizetype from = i + polylineStart.size();
+            const qsizetype quote = svg.indexOf('"', from);
+            const qsizetype end = svg.indexOf("/>", quote);
+            if (quote < 0 || end < 0)
+                return svg;
+            flushGroup();
+            const QList<QByteArray> points = svg.mid(from, quote - from).simplified().split(' ');
+            if (!chain.isEmpty() && !points.isEmpty() && chain.last() == points.first())
+                chain += points.mid(1);
+            else {
+                flushChain();
+                chain = points;
+            }
+            i = end + 2;
+            continue;
+        }
+        // Anything else is copied up to the end of its element or line.
+        flushChain();
+        flushGroup();
+        closedHeader.clear();
+        qsizetype end = svg.indexOf('\n', i);
+        end = end < 0 ? svg.size() : end + 1;
+        out += svg.mid(i, end - i);
+        if (!out.endsWith('\n'))
+            out += '\n';
+        i = end;
+    }
+    return out;
 }
 
 void clear(QWidget* into)
@@ -405,14 +501,18 @@ bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
         QPainter p;
         if (p.begin(&pdf)) {
+            // Centred on the page, as the sheet is.
             const double scale = std::min(pdf.width() / double(size.width()), pdf.height() / double(size.height()));
+            p.translate((pdf.width() - scale * size.width()) / 2, (pdf.height() - scale * size.height()) / 2);
             p.scale(scale, scale);
             graphs->render(&p);
             drawn = p.end();
         }
     } else {
+        QBuffer generated;
+        generated.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&generated);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("解析グラフ"));
@@ -421,6 +521,8 @@ bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error)
             graphs->render(&p);
             drawn = p.end();
         }
+        const QByteArray compact = compactSvg(generated.data());
+        drawn = drawn && file.write(compact) == compact.size();
     }
     if (!drawn || !file.commit())
         return fail(QStringLiteral("%1 に書き込めません").arg(path));

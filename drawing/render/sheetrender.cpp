@@ -175,6 +175,36 @@ QString svgDash(PenStyle style)
     return QString();
 }
 
+// The part of the segment inside the box [lo, hi]² (Liang–Barsky); false when none is.
+// A huge magnification puts most of a profile far off the sheet: the PNG clips it, so does the SVG.
+bool clipToSheet(double& x1, double& y1, double& x2, double& y2, double lo, double hi)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x1 - lo, hi - x1, y1 - lo, hi - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
 } // namespace
 
 QByteArray SheetSvg(const DisplayList& ops)
@@ -230,11 +260,17 @@ QByteArray SheetSvg(const DisplayList& ops)
             break;
         case SheetOp::Kind::Line: {
             const double o = penOffset(width);
+            double x1 = op.x1 + o, y1 = op.y1 + o, x2 = op.x2 + o, y2 = op.y2 + o;
+            if (!clipToSheet(x1, y1, x2, y2, -width, SheetSize + width))
+                break;
             out += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" %5 stroke-linecap=\"square\"/>\n")
-                       .arg(op.x1 + o).arg(op.y1 + o).arg(op.x2 + o).arg(op.y2 + o).arg(stroke());
+                       .arg(x1).arg(y1).arg(x2).arg(y2).arg(stroke());
             break;
         }
         case SheetOp::Kind::Rect: {
+            if (std::max(op.x1, op.x2) < -width || std::min(op.x1, op.x2) > SheetSize + width ||
+                std::max(op.y1, op.y2) < -width || std::min(op.y1, op.y2) > SheetSize + width)
+                break;
             const double o = penOffset(width);
             out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" %6/>\n")
                        .arg(op.x1 + o).arg(op.y1 + o).arg(op.x2 - op.x1).arg(op.y2 - op.y1)
@@ -242,7 +278,8 @@ QByteArray SheetSvg(const DisplayList& ops)
             break;
         }
         case SheetOp::Kind::Pixel:
-            pixels(op.colour).emplace(op.x1, op.y1);
+            if (op.x1 >= 0 && op.x1 < SheetSize && op.y1 >= 0 && op.y1 < SheetSize)
+                pixels(op.colour).emplace(op.x1, op.y1);
             break;
         case SheetOp::Kind::Text: {
             if (op.text.empty())
@@ -250,6 +287,8 @@ QByteArray SheetSvg(const DisplayList& ops)
             const QString text = QString::fromStdString(op.text);
             const QFont font = sheetFont(points);
             const TextCell at = textCell(font, QFontMetrics(font), text, op.x1, op.y1);
+            if (!at.cell.intersects(QRect(0, 0, SheetSize, SheetSize)))
+                break;
             out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
                        .arg(at.cell.x()).arg(at.cell.y()).arg(at.cell.width()).arg(at.cell.height())
                        .arg(svgColour(brush));

@@ -106,6 +106,24 @@ done
 if [ "$(head -c 8 "$work/graphs.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] && head -c 5 "$work/graphs.pdf" | grep -q '%PDF-' \
    && tail -c 20 "$work/graphs.svg" | grep -q '</svg>' && [ "$(stat -c %s "$work/graphs.png")" -gt 20000 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: graph files"; fi
+# The graph PDF sits in the middle of its page: equal margins left and right, top and bottom.
+if pdftoppm -r 20 -gray -singlefile "$work/graphs.pdf" "$work/page" && python3 - "$work/page.pgm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, pos = [], 0
+while len(fields) < 4:  # P5 width height maxval
+    while data[pos:pos + 1].isspace(): pos += 1
+    start = pos
+    while not data[pos:pos + 1].isspace(): pos += 1
+    fields.append(data[start:pos])
+w, h = int(fields[1]), int(fields[2])
+pixels = data[pos + 1:]
+rows = [y for y in range(h) if any(pixels[y * w + x] < 250 for x in range(w))]
+cols = [x for x in range(w) if any(pixels[y * w + x] < 250 for y in range(h))]
+left, right, top, bottom = cols[0], w - 1 - cols[-1], rows[0], h - 1 - rows[-1]
+sys.exit(0 if abs(left - right) <= 1 and abs(top - bottom) <= 1 else 1)
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the graph PDF is not centred"; fi
 check "graphs of an unknown kind" 2 'グラフは .png、.pdf、.svg' "$cli" --plot "$work/graphs.bmp" "$dir/sphere.json"
 
 # Design files: elements, the choice of one, the notes on standard error.

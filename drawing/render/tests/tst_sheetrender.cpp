@@ -106,6 +106,20 @@ private slots:
         svgTexts(svg, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(svg.contains("<path d=\"M"));
+
+        // Magnified a million times nearly all of it lies off the sheet: left out, as the PNG clips it.
+        in.magnification = 1e6;
+        const QByteArray huge = SheetSvg(PaintSheet(in));
+        QVERIFY2(huge.size() < svg.size(), QByteArray::number(huge.size()));
+        const QRegularExpression number(QStringLiteral("(?:x1|y1|x2|y2|x|y)=\"(-?[0-9.e+]+)\"|M(-?[0-9]+) (-?[0-9]+)h"));
+        for (auto m = number.globalMatch(QString::fromUtf8(huge)); m.hasNext();) {
+            const QRegularExpressionMatch found = m.next();
+            for (int g = 1; g <= 3; ++g)
+                if (found.hasCaptured(g)) {
+                    const double v = found.captured(g).toDouble();
+                    QVERIFY2(v >= -2 && v <= 1002, qPrintable(found.captured(0)));  // a 1000-pixel sheet
+                }
+        }
     }
 
     void pdfIsOneA4LandscapePage()

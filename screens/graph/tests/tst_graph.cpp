@@ -1,5 +1,7 @@
 // The analysis graph screen: opened by menu and key, following every finish, read from the
 // recorded series only, and saved as PNG, PDF or SVG.
+#include "graph/charts.h"
+#include "platform/ui/radiogroup.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "screens/surface/tleft_frm.h"
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QToolTip>
+#include <QValueAxis>
 #include <QXmlStreamReader>
 
 namespace {
@@ -154,6 +158,86 @@ private slots:
         QCOMPARE(labelText("RightNotAnalysed"), QStringLiteral("右側は平面です（平凸）"));
     }
 
+    // Hovering tells the recorded point nearest the pointer, as the results screen shows it.
+    void hoveringTellsTheNearestRecordedPoint()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        auto* sag = seriesIn<QLineSeries>("LeftSagChart", "sag");
+        const QList<QPointF> points = sag->points();
+        // Between two recorded points, nearer the second.
+        const int k = points.size() / 2;
+        const QPointF at(points[k - 1].x() * 0.3 + points[k].x() * 0.7, 123.0);
+        emit sag->hovered(at, true);
+        QCOMPARE(QToolTip::text(), HoverText(points[k], QStringLiteral("サグ量"), QStringLiteral("mm"), 4));
+        QCOMPARE(HoverText(QPointF(5.0499, 0.50499999), QStringLiteral("サグ量"), QStringLiteral("mm"), 4),
+                 QStringLiteral("Y＝5 mm\nサグ量＝0.5049 mm"));
+        QCOMPARE(HoverText(QPointF(9.99, 61.27), QStringLiteral("傾斜角"), QStringLiteral("度"), 1),
+                 QStringLiteral("Y＝9.9 mm\n傾斜角＝61.2 度"));
+        emit sag->hovered(at, false);
+    }
+
+    // The graphs show only the sides of the lens as it stands now.
+    void aFormChangeLeavesNoChartsOfTheOldLens()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QVERIFY(Graph_Frm->findChild<QChartView*>(QStringLiteral("RightAngleChart")));
+        screens.dialogs.no();
+        MainFrm->RG_LensForm->setItemIndex(1);
+        QVERIFY(!Graph_Frm->findChild<QChartView*>(QStringLiteral("RightAngleChart")));
+        QCOMPARE(labelText("RightNotAnalysed"), QStringLiteral("右側は平面です（平凸）"));
+        QCOMPARE(labelText("LeftNotAnalysed"), QStringLiteral("左側はまだ解析されていません"));
+        // Back to a meniscus: the right side's old walk does not come back either.
+        screens.dialogs.no(2);  // the left side, then the thickness the right side's choice asks for
+        MainFrm->RG_LensForm->setItemIndex(2);
+        QCOMPARE(labelText("RightNotAnalysed"), QStringLiteral("右側はまだ解析されていません"));
+    }
+
+    // A steep sphere (R 11 on a 20 mm lens): the slope passes 60° before the rim.
+    void axesMarkersAndBands()
+    {
+        QByteArray lens;
+        {
+            QFile f(example());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            lens = f.readAll();
+        }
+        lens.replace("\"Radius\": \"30\",\n    \"K\": \"-0.8\"", "\"Radius\": \"11\",\n    \"K\": \"0\"");
+        const QString path = dir.filePath(QStringLiteral("steep.siravox"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(lens);
+        out.close();
+        QVERIFY(screens.set().openLensFile(path));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        const SideSeries& left = MainFrm->LeftSeries;
+        QVERIFY(left.analysed);
+        QVERIFY(left.reachesLimit);
+        auto* marker = seriesIn<QScatterSeries>("LeftAngleChart", "slopeLimit");
+        QVERIFY(marker);
+        QCOMPARE(marker->points().first().x(), left.limitPoint.Y);
+        QVERIFY2(marker->pointLabelsFormat().startsWith(QStringLiteral("60° 到達 ")), qPrintable(marker->pointLabelsFormat()));
+        // The height axis ends at the rim; the sag axis starts at 0; texts of 10 pt or more.
+        auto* view = Graph_Frm->findChild<QChartView*>(QStringLiteral("LeftSagChart"));
+        auto* height = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).first());
+        auto* sagAxis = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+        QCOMPARE(height->max(), left.lensSize / 2);
+        QCOMPARE(sagAxis->min(), 0.0);
+        QVERIFY(height->labelsFont().pointSizeF() >= 10);
+        QVERIFY(sagAxis->titleFont().pointSizeF() >= 10);
+        // Every band the walk counted has its bar, the one past the rim too.
+        int last = 0;
+        for (int k = 0; k < static_cast<int>(left.bands.size()); ++k)
+            if (left.bands[static_cast<size_t>(k)] > 0)
+                last = k;
+        QVERIFY(last >= 10);
+        auto* bars = seriesIn<QAreaSeries>("LeftBandChart", "bands");
+        const QList<QPointF> tops = bars->upperSeries()->points();
+        QCOMPARE(tops.size(), 4 * (last + 1));
+        QCOMPARE(tops[last * 4 + 1].y(), double(left.bands[static_cast<size_t>(last)]));
+    }
+
     void savedAsPngPdfAndSvg()
     {
         QVERIFY(screens.set().openLensFile(example()));
@@ -175,6 +259,9 @@ private slots:
                 while (!xml.atEnd())
                     xml.readNext();
                 QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+                // Each curve one path, not one polyline a segment.
+                QVERIFY2(bytes.size() < 300 * 1024, QByteArray::number(bytes.size()));
+                QVERIFY(!bytes.contains("<polyline"));
             }
         }
         QCOMPARE(screens.dialogs.errors(), QStringList());
