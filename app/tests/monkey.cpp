@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -67,18 +68,60 @@ struct Journal {
     [[noreturn]] void fail(const std::string& invariant)
     {
         const std::lock_guard<std::mutex> guard(lock);
-        std::fprintf(stderr, "monkey: seed %llu failed at action %lld: %s\nthe last actions:\n",
-                     static_cast<unsigned long long>(seed), number.load(), invariant.c_str());
+        report("failed", invariant.c_str());
+        std::_Exit(1);
+    }
+    // From a crash: the lock may be held by the crashing thread itself, so it is only tried.
+    void crashed(const char* what)
+    {
+        const bool locked = lock.try_lock();
+        report("crashed", what);
+        if (locked)
+            lock.unlock();
+    }
+
+private:
+    void report(const char* how, const char* what)
+    {
+        std::fprintf(stderr, "monkey: seed %llu %s at action %lld: %s\nthe last actions:\n",
+                     static_cast<unsigned long long>(seed), how, number.load(), what);
         for (const std::string& a : last)
             std::fprintf(stderr, "  %s\n", a.c_str());
         std::fprintf(stderr, "replay: monkey --seed %llu --actions %lld\n", static_cast<unsigned long long>(seed),
                      number.load() + 1);
         std::fflush(stderr);
-        std::_Exit(1);
     }
 };
 
 Journal journal;
+
+// A crash found once must be a crash anyone can replay: the seed and the last actions are
+// printed from the sanitizers' death callback and from the fatal signals.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+void onFatalSignal(int signal)
+{
+    journal.crashed(signal == SIGSEGV   ? "SIGSEGV"
+                    : signal == SIGBUS  ? "SIGBUS"
+                    : signal == SIGFPE  ? "SIGFPE"
+                    : signal == SIGILL  ? "SIGILL"
+                                        : "SIGABRT");
+    std::_Exit(70);
+}
+
+void reportCrashes()
+{
+    if (__sanitizer_set_death_callback) {
+        // The sanitizers own the fatal signals and report them; their death ends with this.
+        __sanitizer_set_death_callback([] { journal.crashed("a sanitizer report (above)"); });
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(signal, &action, nullptr);
+}
 
 // No action may take more than five seconds: a hang is a failure with its seed.
 class Watchdog {
@@ -393,6 +436,10 @@ public:
                 f.resize(f.size() / 2);
             return "plant: the store cut in half behind the program's back";
         }
+        if (which == "crash") {
+            std::raise(SIGSEGV);
+            return "plant: a crash";
+        }
         if (which == "sleep") {
             std::this_thread::sleep_for(std::chrono::seconds(7));
             return "plant: a sleep past the watchdog";
@@ -548,7 +595,15 @@ int main(int argc, char** argv)
     long long actions = 1000;
     double seconds = 0;  // 0: no time box
     std::string plant;
+    bool list = false;  // every action on standard output, to compare two runs of one seed
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--list")
+            list = true;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--list") {
+            --i;
+            continue;
+        }
         const std::string option = argv[i];
         if (option == "--seed")
             seed = std::stoull(argv[i + 1]);
@@ -573,6 +628,7 @@ int main(int argc, char** argv)
     world.folder = scratch.path();
     world.lensFiles = makeLensFiles(world.folder);
     journal.seed = seed;
+    reportCrashes();
 
     Watchdog watchdog(std::chrono::seconds(5));
     Monkey monkey(world, configHome.path());
@@ -586,6 +642,8 @@ int main(int argc, char** argv)
         watchdog.begin();
         const std::string action = !plant.empty() && done == 20 ? monkey.plant(plant) : monkey.act();
         journal.add(action);
+        if (list)
+            std::printf("%lld: %s\n", done, action.c_str());
         QApplication::processEvents();
         watchdog.end();
         checkNoModalWindow();
