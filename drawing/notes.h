@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class SheetNote { EdgeThickness, LeftInflection, LeftFinalAngle, RightInflection, RightFinalAngle };
@@ -11,3 +12,8 @@ enum class SheetNote { EdgeThickness, LeftInflection, LeftFinalAngle, RightInfle
 // already truncated to 0.1) give their own note.
 std::vector<SheetNote> SheetNotes(double edgeThickness, int32_t leftInflection, double leftFinalAngle,
                                   int32_t rightInflection, double rightFinalAngle);
+
+// The lines the sheet prints for a note, in order.
+const std::vector<const char*>& SheetNoteLines(SheetNote note);
+// The note as one line of text: its lines joined.
+std::string SheetNoteText(SheetNote note);

@@ -304,45 +304,18 @@ void detailBoxes(Canvas& c, const SheetInput& in)
     c.text(733, 564, in.maker[3]);
 }
 
-void noteLines(Canvas& c, double headingX, double x, std::initializer_list<const char*> lines)
-{
-    c.text(headingX, 185, "注意事項");
-    double y = 205;
-    for (const char* line : lines) {
-        c.text(x, y, line);
-        y += 20;
-    }
-}
-
 void notes(Canvas& c, const SheetInput& in)
 {
     c.font(10);
     for (SheetNote note : SheetNotes(in.edgeThickness, in.leftInflection, in.leftFinalAngle, in.rightInflection,
                                      in.rightFinalAngle)) {
-        switch (note) {
-        case SheetNote::EdgeThickness:
-            noteLines(c, 275, 255,
-                      {"このレンズはコバ厚", "が１ｍｍ以下です。", "１ｍｍ以上になるように", "変更してください",
-                       "お願いいたします。"});
-            break;
-        case SheetNote::LeftInflection:
-            noteLines(c, 275, 255,
-                      {"左側レンズには偏曲点", "があります。", "非球面側ＰＶ値±５μ", "以上でしか", "製作できません。"});
-            break;
-        case SheetNote::LeftFinalAngle:
-            noteLines(c, 275, 255,
-                      {"左側レンズは最終角度が", "６０度以上あるため", "非球面側ＰＶ値±５μ以上でしか",
-                       "製作できません。"});
-            break;
-        case SheetNote::RightInflection:
-            noteLines(c, 805, 785,
-                      {"右側レンズには偏曲点", "があります。", "非球面側ＰＶ値±５μ", "以上でしか", "製作できません。"});
-            break;
-        case SheetNote::RightFinalAngle:
-            noteLines(c, 805, 785,
-                      {"右側レンズは最終角度", "が６０度以上あるため", "非球面側ＰＶ値±５μ", "以上でしか製作できま",
-                       "せん。"});
-            break;
+        // Right-side notes stand in the right half of the sheet.
+        const bool right = note == SheetNote::RightInflection || note == SheetNote::RightFinalAngle;
+        c.text(right ? 805 : 275, 185, "注意事項");
+        double y = 205;
+        for (const char* line : SheetNoteLines(note)) {
+            c.text(right ? 785 : 255, y, line);
+            y += 20;
         }
     }
 }

@@ -448,6 +448,17 @@ std::string ElementItem(const Design& design, const DesignElement& e)
            a.glass + (size ? "　Ø" + ShortestText(*size) : "");
 }
 
+std::string ElementGlassName(const Design& design, const DesignElement& e)
+{
+    const DesignSurface& first = design.surfaces[e.first];
+    return first.modelGlass || glassFigures(first.glass) ? std::string() : first.glass;
+}
+
+std::optional<double> ElementLensSize(const Design& design, const DesignElement& e)
+{
+    return lensSizeOf(design, e);
+}
+
 std::string ElementJson(const Design& design, const DesignElement& e)
 {
     const DesignSurface& a = design.surfaces[e.first];

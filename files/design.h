@@ -53,6 +53,10 @@ std::vector<DesignElement> Elements(const Design& design);
 
 // The element as one line of a choice: "2: 面 3–4　L-TIM28_MOLD　Ø12.96".
 std::string ElementItem(const Design& design, const DesignElement& element);
+// The glass as the file names it; empty for a glass code, "nd:vd" or a model glass.
+std::string ElementGlassName(const Design& design, const DesignElement& element);
+// The lens size the file gives (mm): twice the larger semi-aperture; nothing without one.
+std::optional<double> ElementLensSize(const Design& design, const DesignElement& element);
 // The element as one JSON object (number, surfaces, glass, semi-apertures in mm).
 std::string ElementJson(const Design& design, const DesignElement& element);
 

@@ -8,7 +8,7 @@ seconds=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSIRAVOX_FUZZ=ON -DSIRAVOX_BUILD_TESTS=OFF >/dev/null
 targets=(fuzz_numbers:platform/fuzz/corpus/numbers fuzz_keyfilter:platform/fuzz/corpus/keyfilter
-         fuzz_analysis:surface/fuzz/corpus/analysis fuzz_lensfile:app/cli/fuzz/corpus/lensfile
+         fuzz_analysis:surface/fuzz/corpus/analysis fuzz_lensfile:judge/fuzz/corpus/lensfile
          fuzz_zmx:files/fuzz/corpus/zmx fuzz_seq:files/fuzz/corpus/seq)
 cmake --build build-fuzz --target "${targets[@]%%:*}"
 work=$(mktemp -d)

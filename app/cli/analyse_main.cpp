@@ -1,18 +1,25 @@
 // siravox-analyse: analyses a lens file and prints the results as JSON, or the lens as a lens file.
-#include "app/cli/report.h"
 #include "files/design.h"
+#include "judge/designreport.h"
+#include "judge/report.h"
 #include "drawing/render/sheetrender.h"
 #include "graph/charts.h"
 #include "platform/numbers.h"
 
 #include <QApplication>
+#include <QSaveFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +27,7 @@ constexpr const char* Usage =
     "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE] LENS\n"
     "        siravox-analyse --to-json [--element N] LENS\n"
     "        siravox-analyse --elements DESIGN\n"
+    "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] FILE… | -\n"
     "        siravox-analyse --glass TEXT\n"
     "        siravox-analyse --help | --version";
 
@@ -39,6 +47,10 @@ constexpr const char* Help =
     "  --element N             設計ファイルの N 番目の要素を使います\n"
     "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
     "  --glass TEXT            名前に TEXT を含むカタログの硝材を JSON の配列で出力します\n"
+    "  --report FILE…          設計ファイルやレンズファイルの要素をすべて判定し、一要素一行の JSON で出力します\n"
+    "                          （- なら標準入力からファイル名を一行に一つずつ読みます）\n"
+    "  --jobs N                --report で同時に判定する数（既定は CPU の数）\n"
+    "  --report-csv FILE.csv   --report の結果を表計算用の CSV にも書き出します\n"
     "  -h, --help              この説明を出力します\n"
     "  --version               版を出力します\n"
     "\n"
@@ -48,7 +60,7 @@ constexpr const char* Help =
     "  RightAsu, RightKuse, RightNt, RightPV, Left と Right（Kind, Radius, K, Hosei, A[20], E[20]）,\n"
     "  Customer（Syamei, Tantou, Tel）, Glass（Maker, Name, Nd, Vd）, Magnification\n"
     "\n"
-    "終了状態: 0 成功、2 入力やオプションの誤り（標準エラーに一行）\n";
+    "終了状態: 0 成功、2 入力やオプションの誤り（標準エラーに一行）。--report では読めないファイルがあれば 2\n";
 
 // The lens file, or standard input for "-"; at most one byte past the size a lens file may have.
 QByteArray readInput(const std::string& input)
@@ -138,11 +150,59 @@ int listElements(const std::string& input)
     return 0;
 }
 
+// Every element of every file judged, one JSON line each in the order given; status 2 when a
+// file could not be read at all (verdicts do not change it).
+int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
+{
+    if (files.size() == 1 && files.front() == "-") {
+        files.clear();
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                files.push_back(line);
+        }
+    }
+    std::vector<ElementTask> tasks;
+    for (const std::string& file : files) {
+        std::vector<ElementTask> more = ReadElementTasks(file);
+        tasks.insert(tasks.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    // Progress for a person watching, never into a file or pipe.
+    const bool tell = ::isatty(STDERR_FILENO) == 1;
+    const size_t total = tasks.size();
+    const std::vector<ElementJudgement> judged = JudgeTasks(tasks, jobs, [&](size_t done) {
+        if (tell)
+            std::fprintf(stderr, "\r%zu/%zu 要素", done, total);
+    });
+    if (tell)
+        std::fprintf(stderr, "\n");
+    std::string lines;
+    bool unreadableFile = false;
+    for (const ElementJudgement& j : judged) {
+        lines += JudgementJsonLine(j);
+        unreadableFile = unreadableFile || !j.element;
+    }
+    print(lines);
+    if (!csvPath.empty()) {
+        const std::string csv = JudgementCsv(judged);
+        QSaveFile file(QString::fromLocal8Bit(csvPath.c_str()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+            !file.commit())
+            throw InputError(csvPath + " に書き込めません");
+    }
+    return unreadableFile ? 2 : 0;
+}
+
 } // namespace
 
 int run(int argc, char** argv)
 {
     std::string input;
+    std::vector<std::string> inputs;
+    bool reportMode = false;
+    std::optional<int> jobs;
+    std::string reportCsv;
     std::string profilePath;
     std::string sheetPath;
     std::string plotPath;
@@ -170,9 +230,26 @@ int run(int argc, char** argv)
                 return 0;
             }
             if (arg == "-" || arg.empty() || arg.front() != '-') {
-                if (!input.empty())
-                    return fail("入力ファイルは一つだけです（" + input + "、" + arg + "）" + Hint);
-                input = arg;
+                inputs.push_back(arg);
+                continue;
+            }
+            if (arg == "--report") {
+                reportMode = true;
+                continue;
+            }
+            if (arg == "--jobs") {
+                const std::string n = value();
+                try {
+                    jobs = StrToInt(n);
+                } catch (const ConversionError&) {
+                    jobs = 0;
+                }
+                if (*jobs < 1)
+                    throw InputError("--jobs: 「" + n + "」は 1 以上の整数ではありません");
+                continue;
+            }
+            if (arg == "--report-csv") {
+                reportCsv = value();
                 continue;
             }
             ++optionCount;
@@ -203,6 +280,26 @@ int run(int argc, char** argv)
             return fail(std::string(e.what()) + Hint);
         }
     }
+    if (reportMode) {
+        if (optionCount != 0)
+            return fail("--report は --jobs、--report-csv のほかの引数と一緒には使えません" + std::string(Hint));
+        if (inputs.empty())
+            return fail("--report に判定するファイルがありません" + std::string(Hint));
+        if (std::find(inputs.begin(), inputs.end(), "-") != inputs.end() && inputs.size() > 1)
+            return fail("--report - はほかのファイルと一緒には使えません" + std::string(Hint));
+        try {
+            return report(inputs, jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
+                          reportCsv);
+        } catch (const InputError& e) {
+            return fail(e.what());
+        }
+    }
+    if (jobs || !reportCsv.empty())
+        return fail(std::string(jobs ? "--jobs" : "--report-csv") + " は --report と一緒に使います" + Hint);
+    if (inputs.size() > 1)
+        return fail("入力ファイルは一つだけです（" + inputs[0] + "、" + inputs[1] + "）" + Hint);
+    if (!inputs.empty())
+        input = inputs.front();
     if (glass) {
         if (optionCount != 1 || !input.empty())
             return fail("--glass は他の引数と一緒には使えません" + std::string(Hint));

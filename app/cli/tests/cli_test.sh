@@ -156,6 +156,30 @@ check "a lens refused by the analysis names its file" 2 '^siravox-analyse: .*/ne
 check "the first diffractive command is named" 2 '/dif.seq: 面 1 は回折面です（DIF DOE）$' \
   bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nHCO C1 1\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/dif.seq\"; \"$cli\" \"$work/dif.seq\""
 
+# Whole designs judged: one line per element, each result what --element N prints.
+check "report of a doublet and a lens file" 0 '"verdict": "ok"' "$cli" --report "$dir/doublet.seq" "$dir/sphere.json"
+"$cli" --report --jobs 1 "$dir/doublet.seq" "$dir/sphere.json" "$dir/doublet.seq" >"$work/one.jsonl" 2>"$work/one.err"
+"$cli" --report --jobs 2 "$dir/doublet.seq" "$dir/sphere.json" "$dir/doublet.seq" >"$work/two.jsonl"
+if cmp -s "$work/one.jsonl" "$work/two.jsonl" && [ "$(wc -l <"$work/one.jsonl")" -eq 5 ] && [ ! -s "$work/one.err" ] \
+   && sed -n 1p "$work/one.jsonl" | grep -q '^{"file": ".*/doublet.seq", "element": 1, "surfaces": \[1, 2\]' \
+   && sed -n 3p "$work/one.jsonl" | grep -q '"element": 1, "surfaces": \[1, 2\], "glass": "", "lens_size": 20, "form": 0'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: report order"; cat "$work/one.jsonl" "$work/one.err"; fi
+flat() { tr -d '\n' | sed 's/{  /{/; s/,  /, /g'; }
+for n in 1 2; do
+  if [ "$(sed -n ${n}p "$work/one.jsonl" | sed 's/.*"result": //; s/}$//')" = "$("$cli" --element $n "$dir/doublet.seq" 2>/dev/null | flat)" ]; then
+    passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: report result of element $n"; fi
+done
+check "a file names read from standard input" 0 '"file": ".*/sphere.json"' bash -c "echo '$dir/sphere.json' | \"$cli\" --report -"
+check "an unreadable file among good ones" 2 '' bash -c "\"$cli\" --report \"$dir/sphere.json\" \"$work\" >\"$work/bad.jsonl\""
+if grep -q '"element": null, .*"verdict": "unreadable", "reasons": \["フォルダーです"\]' "$work/bad.jsonl" && [ "$(wc -l <"$work/bad.jsonl")" -eq 2 ]; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the unreadable line"; fi
+check "report as a table" 0 '"verdict"' "$cli" --report --report-csv "$work/t.csv" "$dir/doublet.seq"
+if [ "$(head -c 3 "$work/t.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && [ "$(grep -c $'\r$' "$work/t.csv")" -eq 3 ] \
+   && grep -q '^.*/doublet.seq,2,2–3,SF2_SCHOTT,20,' "$work/t.csv"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: report table"; cat "$work/t.csv"; fi
+check "--jobs without --report" 2 '^siravox-analyse: --jobs は --report と一緒に使います' "$cli" --jobs 2 "$dir/sphere.json"
+check "--jobs 0" 2 '^siravox-analyse: --jobs: 「0」は 1 以上の整数ではありません' "$cli" --report --jobs 0 "$dir/sphere.json"
+
 # The program's own command line: usage and version without a window, wrong options refused.
 siravox=${2:-}
 if [ -n "$siravox" ]; then

@@ -1,5 +1,5 @@
 // One lens analysed as the screens would.
-#include "app/cli/lensjob.h"
+#include "judge/lensjob.h"
 
 #include "platform/numbers.h"
 #include "lens/speccheck.h"

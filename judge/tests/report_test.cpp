@@ -1,5 +1,5 @@
 // Bad lens files: every one gives a result or one clear line, never a crash or a hang.
-#include "app/cli/report.h"
+#include "judge/report.h"
 
 #include <gtest/gtest.h>
 

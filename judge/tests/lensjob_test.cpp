@@ -1,5 +1,5 @@
 // One lens through both finishes, as the command-line analysis runs it.
-#include "app/cli/lensjob.h"
+#include "judge/lensjob.h"
 
 #include "platform/numbers.h"
 

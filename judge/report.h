@@ -1,7 +1,7 @@
 // siravox-analyse's side of lens files: the lens to analyse, the JSON report, the profile and the sheet.
 #pragma once
 
-#include "app/cli/lensjob.h"
+#include "judge/lensjob.h"
 #include "drawing/sheet.h"
 #include "files/lensfile.h"
 

@@ -1,5 +1,5 @@
 // siravox-analyse: the lens to analyse, the JSON report, the profile, the sheet and the glass list.
-#include "app/cli/report.h"
+#include "judge/report.h"
 
 #include "drawing/sheet.h"
 #include "glass/catalogue.h"

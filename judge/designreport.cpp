@@ -1,0 +1,286 @@
+// Judging every element of design files: read in order, analysed in parallel, told in order.
+#include "judge/designreport.h"
+
+#include "files/design.h"
+#include "judge/report.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::optional<double> numberOf(const std::optional<FileText>& value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->number)
+        return value->number;
+    try {
+        return StrToFloat(value->text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+ElementTask unreadableFile(const std::string& file, const std::string& reason)
+{
+    ElementTask task;
+    task.judgement.file = file;
+    task.judgement.reasons = {reason};
+    return task;
+}
+
+std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& bytes, DesignFormat format)
+{
+    const Design design = ReadDesign(bytes, format);
+    const std::vector<DesignElement> elements = Elements(design);
+    if (elements.empty())
+        return {unreadableFile(file, "レンズの要素がありません")};
+    std::vector<ElementTask> tasks;
+    for (const DesignElement& e : elements) {
+        ElementTask task;
+        ElementJudgement& j = task.judgement;
+        j.file = file;
+        j.element = e.number;
+        j.surfaces = {design.surfaces[e.first].number, design.surfaces[e.first + 1].number};
+        j.glass = ElementGlassName(design, e);
+        j.lensSize = ElementLensSize(design, e);
+        // Opening the element reads it exactly so: its refusals are the element's reason.
+        try {
+            const ImportedLens imported = ElementLens(design, e);
+            j.thickness = numberOf(imported.lens[SpecField::Thickness]);
+            if (!imported.lens[SpecField::LensSize])
+                j.reasons = {"レンズの大きさ（面の半径）がファイルにありません"};
+            else
+                task.lens = imported.lens;
+        } catch (const LensFileError& error) {
+            j.reasons = {error.what()};
+        }
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+std::vector<ElementTask> lensFileTask(const std::string& file, const QByteArray& bytes)
+{
+    ElementTask task;
+    ElementJudgement& j = task.judgement;
+    const LensFile lens = ParseLensFile(bytes);
+    j.file = file;
+    j.element = 1;
+    j.surfaces = {1, 2};
+    j.glass = lens.glass[1].value_or("");
+    j.lensSize = numberOf(lens[SpecField::LensSize]);
+    j.thickness = numberOf(lens[SpecField::Thickness]);
+    task.lens = lens;
+    return {task};
+}
+
+std::string real(double v)
+{
+    return std::isfinite(v) ? ShortestText(v) : std::string("null");
+}
+
+// The analysis's JSON on one line: the same object, its line breaks taken out.
+std::string oneLine(std::string json)
+{
+    std::string out;
+    out.reserve(json.size());
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (json[i] != '\n') {
+            out += json[i];
+            continue;
+        }
+        while (i + 1 < json.size() && json[i + 1] == ' ')
+            ++i;
+        if (!out.empty() && out.back() == ',')
+            out += ' ';
+    }
+    return out;
+}
+
+std::string csvCell(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::vector<ElementTask> ReadElementTasks(const std::string& file)
+{
+    try {
+        const QByteArray bytes = ReadLensFileBytes(file);
+        if (const std::optional<DesignFormat> format = DesignFormatOf(file))
+            return designTasks(file, bytes, *format);
+        return lensFileTask(file, bytes);
+    } catch (const LensFileError& e) {
+        return {unreadableFile(file, e.what())};
+    }
+}
+
+ElementJudgement JudgeElement(const ElementTask& task)
+{
+    ElementJudgement j = task.judgement;
+    if (!task.lens) {
+        j.verdict = Verdict::Unreadable;
+        return j;
+    }
+    j.form = task.lens->lensForm;
+    LensJob job;
+    try {
+        job = ReadLensJob(*task.lens);
+    } catch (const InputError& e) {
+        j.form.reset();
+        j.verdict = Verdict::Unreadable;
+        j.reasons = {e.what()};
+        return j;
+    }
+    j.form = job.lensForm;
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    try {
+        j.result = AnalyseLens(job, *left, *right);
+    } catch (const LensJobError& e) {
+        j.verdict = Verdict::Ng;
+        j.reasons = {e.what()};
+        return j;
+    }
+    j.reasons.clear();
+    for (const SheetNote note : j.result->notes)
+        j.reasons.push_back(SheetNoteText(note));
+    j.verdict = j.reasons.empty() ? Verdict::Ok : Verdict::Ng;
+    return j;
+}
+
+std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
+                                         const std::function<void(size_t done)>& progress,
+                                         const std::atomic<bool>* cancel)
+{
+    std::vector<std::optional<ElementJudgement>> judged(tasks.size());
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    std::mutex tell;
+    auto work = [&] {
+        for (size_t i = next++; i < tasks.size(); i = next++) {
+            if (cancel && cancel->load())
+                return;
+            judged[i] = JudgeElement(tasks[i]);
+            const size_t finished = ++done;
+            if (progress) {
+                const std::lock_guard<std::mutex> guard(tell);
+                progress(finished);
+            }
+        }
+    };
+    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(jobs, 1)), 1, std::max<size_t>(tasks.size(), 1));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    std::vector<ElementJudgement> out;
+    out.reserve(tasks.size());
+    for (std::optional<ElementJudgement>& j : judged)
+        if (j)
+            out.push_back(std::move(*j));
+    return out;
+}
+
+std::string JudgementJsonLine(const ElementJudgement& j)
+{
+    std::string out = "{\"file\": " + JsonString(j.file) + ", \"element\": " +
+                      (j.element ? std::to_string(*j.element) : "null") + ", \"surfaces\": ";
+    if (j.element) {
+        out += "[";
+        for (size_t i = 0; i < j.surfaces.size(); ++i)
+            out += (i ? ", " : "") + std::to_string(j.surfaces[i]);
+        out += "]";
+    } else {
+        out += "null";
+    }
+    out += ", \"glass\": " + (j.glass ? JsonString(*j.glass) : "null");
+    out += ", \"lens_size\": " + (j.lensSize ? real(*j.lensSize) : "null");
+    out += ", \"form\": " + (j.form ? std::to_string(*j.form) : "null");
+    static const char* const verdicts[] = {"ok", "ng", "unreadable"};
+    out += ", \"verdict\": \"" + std::string(verdicts[static_cast<int>(j.verdict)]) + "\", \"reasons\": [";
+    for (size_t i = 0; i < j.reasons.size(); ++i)
+        out += (i ? ", " : "") + JsonString(j.reasons[i]);
+    out += "], \"result\": " + (j.result ? oneLine(ReportJson(*j.result)) : "null");
+    return out + "}\n";
+}
+
+std::string FormText(int form)
+{
+    static const char* const forms[] = {"両凸", "平凸", "メニスカス", "両凹"};
+    return form >= 0 && form <= 3 ? forms[form] : "";
+}
+
+std::string VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Ok: return "製作可";
+    case Verdict::Ng: return "製作不可";
+    case Verdict::Unreadable: break;
+    }
+    return "判定できません";
+}
+
+std::string SurfacesText(const std::vector<int>& surfaces)
+{
+    return surfaces.size() == 2 ? std::to_string(surfaces[0]) + "–" + std::to_string(surfaces[1]) : "";
+}
+
+std::string ReasonsText(const std::vector<std::string>& reasons)
+{
+    std::string out;
+    for (size_t i = 0; i < reasons.size(); ++i)
+        out += (i ? "／" : "") + reasons[i];
+    return out;
+}
+
+std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
+{
+    std::string out = "\xef\xbb\xbf"
+                      "ファイル,要素,面,硝材,外径,中心厚,形状,判定,理由,左 最終角度,左 偏曲点,左 移動回数,"
+                      "右 最終角度,右 偏曲点,右 移動回数,コバ厚\r\n";
+    auto side = [](const std::optional<SideReport>& s) {
+        if (!s)
+            return std::string(",,");
+        return FloatToStr(s->finalAngleShown) + "," + (s->inflection ? FloatToStr(s->inflectionHeight) : "") + "," +
+               std::to_string(s->moves);
+    };
+    for (const ElementJudgement& j : judgements) {
+        std::vector<std::string> cells{
+            j.file,
+            j.element ? std::to_string(*j.element) : "",
+            SurfacesText(j.surfaces),
+            j.glass.value_or(""),
+            j.lensSize ? ShortestText(*j.lensSize) : "",
+            j.thickness ? ShortestText(*j.thickness) : "",
+            j.form ? FormText(*j.form) : "",
+            VerdictText(j.verdict),
+            ReasonsText(j.reasons),
+        };
+        std::string row;
+        for (const std::string& cell : cells)
+            row += csvCell(cell) + ",";
+        row += side(j.result ? std::optional<SideReport>(j.result->left) : std::nullopt) + ",";
+        row += side(j.result ? j.result->right : std::nullopt) + ",";
+        row += j.result ? FloatToStr(j.result->edgeThickness) : "";
+        out += row + "\r\n";
+    }
+    return out;
+}

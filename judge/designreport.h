@@ -1,0 +1,58 @@
+// Every element of a design file judged at once: can it be made, and if not, why not.
+#pragma once
+
+#include "files/lensfile.h"
+#include "judge/lensjob.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Verdict { Ok, Ng, Unreadable };
+
+struct ElementJudgement {
+    std::string file;                  // as given
+    std::optional<int> element;        // 1, 2, … in file order; none when the file cannot be read
+    std::vector<int> surfaces;         // the element's surface numbers in the file
+    std::optional<std::string> glass;  // as the file writes it; "" for a glass code, nd:vd or a model glass
+    std::optional<double> lensSize;    // mm, whenever the file gives an aperture
+    std::optional<double> thickness;   // mm
+    std::optional<int> form;           // 0 両凸 … 3 両凹; none when unreadable
+    Verdict verdict = Verdict::Unreadable;
+    std::vector<std::string> reasons;  // one line each
+    std::optional<LensReport> result;  // what siravox-analyse --element N prints
+};
+
+// One element read from its file, ready to be analysed; or why it cannot be.
+struct ElementTask {
+    ElementJudgement judgement;        // everything but the verdict, reasons and result
+    std::optional<LensFile> lens;      // none: unreadable, judgement.reasons says why
+};
+
+// The elements of one file in file order, read as opening that element reads it. A file that
+// cannot be read at all gives one task without an element, judged unreadable.
+std::vector<ElementTask> ReadElementTasks(const std::string& file);
+
+// The verdict of one task: the analysis siravox-analyse --element N runs, then the sheet's notes.
+ElementJudgement JudgeElement(const ElementTask& task);
+
+// Judges every task on `jobs` threads (at least one); the results in task order. `progress`
+// (from the judging threads) is told each finished task; a set `cancel` stops handing out
+// tasks, and those not judged are left out.
+std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
+                                         const std::function<void(size_t done)>& progress = {},
+                                         const std::atomic<bool>* cancel = nullptr);
+
+// The judgement as one JSON Lines object, with the newline.
+std::string JudgementJsonLine(const ElementJudgement& j);
+
+// The table for a spreadsheet: UTF-8 with BOM, CRLF, a header row and one row per element.
+std::string JudgementCsv(const std::vector<ElementJudgement>& judgements);
+
+// The table's texts, as the CSV and the program's table show them.
+std::string FormText(int form);               // 両凸, 平凸, メニスカス, 両凹
+std::string VerdictText(Verdict verdict);     // 製作可, 製作不可, 判定できません
+std::string SurfacesText(const std::vector<int>& surfaces);  // "3–4"
+std::string ReasonsText(const std::vector<std::string>& reasons);  // joined by "／"
