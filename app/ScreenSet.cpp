@@ -6,6 +6,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/terrorfrm.h"
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/files/thantei_frm.h"
 #include "screens/glass/tcorning_frm.h"
 #include "screens/glass/thoya_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
@@ -47,11 +48,13 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     Hoya_Frm = new THoya_Frm;
     Corning_Frm = new TCorning_Frm;
     Graph_Frm = new TGraph_Frm;
+    Hantei_Frm = new THantei_Frm;
     ApplyFirstStartTexts();
 }
 
 ScreenSet::~ScreenSet()
 {
+    removeScreen(Hantei_Frm);
     removeScreen(Graph_Frm);
     removeScreen(Corning_Frm);
     removeScreen(Hoya_Frm);
@@ -95,6 +98,20 @@ bool ScreenSet::saveLensFile(const QString& path)
     bool saved = false;
     runGuarded([&] { saved = SaveLensFileFromScreens(path); });
     return saved;
+}
+
+bool ScreenSet::openDesignElement(const QString& path, int element)
+{
+    bool opened = false;
+    runGuarded([&] { opened = OpenDesignElementInScreens(path, element); });
+    return opened;
+}
+
+bool ScreenSet::judgeDesignFile(const QString& path)
+{
+    bool judged = false;
+    runGuarded([&] { judged = Hantei_Frm->judge(path); });
+    return judged;
 }
 
 void ScreenSet::setEndHandler(std::function<void()> handler)

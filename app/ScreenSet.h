@@ -10,7 +10,7 @@ class QString;
 
 class ScreenSet : public LensFileHost {
 public:
-    // Creates the twelve screens hidden, in their fixed order, with every question
+    // Creates the thirteen screens hidden, in their fixed order, with every question
     // and error report going through dialogs.
     explicit ScreenSet(Dialogs& dialogs);
     ~ScreenSet();
@@ -27,6 +27,12 @@ public:
     bool openLensFile(const QString& path) override;
     // Every way of saving: the screens' values written whole or not at all.
     bool saveLensFile(const QString& path) override;
+    // One element of a design file down the lens road, as choosing it when opening the file
+    // does; false when it cannot be opened (told).
+    bool openDesignElement(const QString& path, int element) override;
+    // Every element of the file judged in 設計の判定 (shown, judging off the screens' thread);
+    // false when the file cannot be read at all, after the one message.
+    bool judgeDesignFile(const QString& path) override;
 
     // What closing the main screen does after its save; by default it ends the event loop.
     void setEndHandler(std::function<void()> handler);

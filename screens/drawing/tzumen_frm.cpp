@@ -3,6 +3,7 @@
 
 #include "drawing/render/sheetrender.h"
 #include "screens/files/lensfiles.h"
+#include "screens/files/thantei_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/lens/tmainfrm.h"
@@ -75,6 +76,7 @@ TZumen_Frm::TZumen_Frm()
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
     AddLensFileActions(this);
     AddGraphAction(this);
+    AddDesignReportAction(this);
 }
 
 void TZumen_Frm::buildLayout()
@@ -220,6 +222,7 @@ void TZumen_Frm::offerSave(const QPoint& at)
     QAction* save = menu.addAction(QStringLiteral("図面を保存…"));
     menu.addAction(findChild<QAction*>(QStringLiteral("SheetPrint")));
     menu.addAction(findChild<QAction*>(QStringLiteral("GraphShow")));
+    menu.addAction(findChild<QAction*>(QStringLiteral("DesignReport")));
     menu.addSeparator();
     AddLensFileItems(this, menu);
     if (menu.exec(PaintBox1->mapToGlobal(at)) == save)

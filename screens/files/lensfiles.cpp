@@ -163,6 +163,11 @@ void setLensFileHost(LensFileHost* h)
     host = h;
 }
 
+LensFileHost* lensFileHost()
+{
+    return host;
+}
+
 void FillScreens(const LensFile& lens)
 {
     // In the store's order: the selections before the texts their reactions reset.
@@ -213,15 +218,21 @@ LensFile CollectLensFile()
 
 namespace {
 
-// One element of a design file as a lens, the user choosing among several; nothing when cancelled.
-std::optional<ImportedLens> importElement(const QString& path, DesignFormat format)
+// One element of a design file as a lens, the user choosing among several unless it is
+// chosen already (1, 2, …); nothing when cancelled.
+std::optional<ImportedLens> importElement(const QString& path, DesignFormat format, std::optional<int> chosen)
 {
     const Design design = ReadDesign(ReadLensFileBytes(path.toStdString()), format);
     const std::vector<DesignElement> elements = Elements(design);
     if (elements.empty())
         throw LensFileError("レンズの要素がありません");
     size_t index = 0;
-    if (elements.size() > 1) {
+    if (chosen) {
+        if (*chosen < 1 || *chosen > static_cast<int>(elements.size()))
+            throw LensFileError("要素 " + std::to_string(*chosen) + " はありません（要素は 1 から " +
+                                std::to_string(elements.size()) + "）");
+        index = static_cast<size_t>(*chosen - 1);
+    } else if (elements.size() > 1) {
         QStringList items;
         for (const DesignElement& e : elements)
             items << QString::fromStdString(ElementItem(design, e));
@@ -239,14 +250,16 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
 
 } // namespace
 
-bool OpenLensFileInScreens(const QString& path)
+namespace {
+
+bool openInScreens(const QString& path, std::optional<int> element)
 {
     LensFile lens;
     std::vector<std::string> notes;
     const std::optional<DesignFormat> design = DesignFormatOf(path.toStdString());
     try {
         if (design) {
-            const std::optional<ImportedLens> imported = importElement(path, *design);
+            const std::optional<ImportedLens> imported = importElement(path, *design, element);
             if (!imported)
                 return false;
             lens = imported->lens;
@@ -289,6 +302,18 @@ bool OpenLensFileInScreens(const QString& path)
     // A step that fails stops the road with that step's own message, as if pressed by hand.
     runGuarded(runRoad);
     return true;
+}
+
+} // namespace
+
+bool OpenLensFileInScreens(const QString& path)
+{
+    return openInScreens(path, std::nullopt);
+}
+
+bool OpenDesignElementInScreens(const QString& path, int element)
+{
+    return openInScreens(path, element);
 }
 
 bool SaveLensFileFromScreens(const QString& path)

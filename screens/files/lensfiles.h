@@ -15,13 +15,18 @@ public:
     virtual ~LensFileHost() = default;
     virtual bool openLensFile(const QString& path) = 0;
     virtual bool saveLensFile(const QString& path) = 0;
+    virtual bool openDesignElement(const QString& path, int element) = 0;
+    virtual bool judgeDesignFile(const QString& path) = 0;
 };
+LensFileHost* lensFileHost();
 void setLensFileHost(LensFileHost* host);
 
 // Reads the file whole; refused, it is reported and nothing changes (false). Otherwise its
 // values go into the screens without a question, the store saves, and the road runs as far
 // as it passes: the check, the left finish, the right one (not for 平凸), the drawing.
 bool OpenLensFileInScreens(const QString& path);
+// The same with the design file's element chosen beforehand (1, 2, …): no choice is asked.
+bool OpenDesignElementInScreens(const QString& path, int element);
 // Writes every stored value, the customer, the glass record and the magnification.
 bool SaveLensFileFromScreens(const QString& path);
 

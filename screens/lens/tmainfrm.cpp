@@ -7,6 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
+#include "screens/files/thantei_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
@@ -29,6 +30,7 @@ TMainFrm::TMainFrm()
     connectReactions();
     AddLensFileActions(this);
     AddGraphAction(this);
+    AddDesignReportAction(this);
 }
 
 void TMainFrm::connectReactions()

@@ -39,17 +39,18 @@ private slots:
     void createdWithEveryScreenHidden()
     {
         const char* names[] = {"MainFrm", "Zumen_Frm", "ErrorFrm", "Kentou_Frm", "Left_Frm", "Right_Frm",
-                               "Mitsumori_Frm", "Ohara_Frm", "Schott_Frm", "Hoya_Frm", "Corning_Frm", "Graph_Frm"};
+                               "Mitsumori_Frm", "Ohara_Frm", "Schott_Frm", "Hoya_Frm", "Corning_Frm", "Graph_Frm",
+                               "Hantei_Frm"};
         const char* titles[] = {"MainFrm　Ｖｅｒｓｉｏｎ1.1", "図面", "エラー表示", "検討フォーム", "左側計算値入力画面",
                                 "右側計算値入力画面", "見積りFrm", "オハラ", "SCHOTTフォーム", "HOYAフォーム",
-                                "ＣＯＲＮＩＮＧフォーム", "解析グラフ"};
+                                "ＣＯＲＮＩＮＧフォーム", "解析グラフ", "設計の判定"};
         QMap<QString, QString> found;  // objectName → title
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<Screen*>(w)) {
                 found.insert(w->objectName(), w->windowTitle());
                 QVERIFY(!w->isVisible());
             }
-        QCOMPARE(found.size(), 12);
+        QCOMPARE(found.size(), 13);
         for (size_t i = 0; i < std::size(names); ++i)
             QCOMPARE(found.value(QString::fromLatin1(names[i])), QString::fromUtf8(titles[i]));
     }

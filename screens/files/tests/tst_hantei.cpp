@@ -1,0 +1,193 @@
+// 設計の判定: a whole design judged off the screens' thread, its rows opened, saved and printed.
+#include "files/lensfile.h"
+#include "platform/ui/terrorfrm.h"
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
+#include "screens/files/thantei_frm.h"
+#include "screens/surface/tleft_frm.h"
+#include "screentest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+// Element 1 can be made, element 2 has too thin an edge, element 3 is diffractive.
+const char* const Design = "SO 0 1e10\n"
+                           "S 50 5 NBK7_SCHOTT\nCIR 9\nS -50 2\nCIR 9\n"
+                           "S 30 1 NBK7_SCHOTT\nCIR 9\nS -30 2\nCIR 9\n"
+                           "S 45 5 NBK7_SCHOTT\nDIF DOE\nCIR 9\nS -45 2\nCIR 9\n"
+                           "SI 0 0\n";
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString cell(int row, int column)
+{
+    QTableWidgetItem* item = Hantei_Frm->Tb_Hantei->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestHantei : public QObject {
+    Q_OBJECT
+    TestScreens screens;
+    QTemporaryDir dir;
+
+    QString design()
+    {
+        const QString path = dir.filePath(QStringLiteral("three.seq"));
+        writeAll(path, Design);
+        return path;
+    }
+    // Judged and shown in full.
+    void judged(const QString& path)
+    {
+        QVERIFY(screens.set().judgeDesignFile(path));
+        QVERIFY(Hantei_Frm->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Hantei_Frm->judging(), 20000);
+        QTRY_COMPARE(Hantei_Frm->Tb_Hantei->rowCount(), static_cast<int>(Hantei_Frm->judgements().size()));
+    }
+
+private slots:
+    void init() { screens.createStarted(); }
+    void cleanup() { screens.destroyChecked(); }
+
+    void openedByMenuAndCtrlJ()
+    {
+        for (QWidget* screen : {static_cast<QWidget*>(MainFrm), static_cast<QWidget*>(Zumen_Frm)}) {
+            auto* action = child<QAction>(screen, "DesignReport");
+            QCOMPARE(action->text(), QStringLiteral("設計ファイルを判定…"));
+            QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+        }
+        QApplication::setActiveWindow(MainFrm);
+        QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+        screens.dialogs.fileName(design());
+        QTest::keyClick(MainFrm, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(screens.dialogs.choosers(), QStringList{QStringLiteral("判定する設計ファイルを開く")});
+        QVERIFY(Hantei_Frm->isVisible());
+        QCOMPARE(Hantei_Frm->windowTitle(), QStringLiteral("設計の判定"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Hantei_Frm->judging(), 20000);
+    }
+
+    void theTableTellsEachVerdict()
+    {
+        const QString path = design();
+        judged(path);
+        QTableWidget* table = Hantei_Frm->Tb_Hantei;
+        QStringList headers;
+        for (int c = 0; c < table->columnCount(); ++c)
+            headers << table->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, (QStringList{QStringLiteral("要素"), QStringLiteral("面"), QStringLiteral("硝材"),
+                                       QStringLiteral("外径"), QStringLiteral("中心厚"), QStringLiteral("形状"),
+                                       QStringLiteral("判定"), QStringLiteral("理由")}));
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(cell(0, 1), QStringLiteral("1–2"));
+        QCOMPARE(cell(0, 2), QStringLiteral("NBK7_SCHOTT"));
+        QCOMPARE(cell(0, 3), QStringLiteral("18"));
+        QCOMPARE(cell(0, 5), QStringLiteral("両凸"));
+        QCOMPARE(cell(0, 6), QStringLiteral("製作可"));
+        QCOMPARE(cell(1, 6), QStringLiteral("製作不可"));
+        QVERIFY(cell(1, 7).startsWith(QStringLiteral("このレンズはコバ厚が１ｍｍ以下です。")));
+        QCOMPARE(cell(2, 6), QStringLiteral("判定できません"));
+        QCOMPARE(cell(2, 7), QStringLiteral("面 5 は回折面です（DIF DOE）"));
+        QCOMPARE(table->item(1, 6)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(table->item(2, 6)->foreground().color(), QColor(Qt::gray));
+        QCOMPARE(Hantei_Frm->Lb_Hantei->text(),
+                 path + QStringLiteral("\n3 要素：製作可 1、製作不可 1、判定できません 1"));
+    }
+
+    void aRowOpensItsElementDownTheRoad()
+    {
+        fillPassingLens();  // what the file does not give stays as the screens hold it
+        judged(design());
+        QTableWidget* table = Hantei_Frm->Tb_Hantei;
+        // A double click on element 2: its values go in, the road runs, the sheet shows.
+        const QRect rect = table->visualItemRect(table->item(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("30"));
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("1"));
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(!Zumen_Frm->sheetOps().empty());
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("有効径をレンズの大きさより２mm小さい 16 mm としました")});
+        // Enter on element 1 opens it too.
+        screens.dialogs.clear();
+        table->setCurrentCell(0, 0);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("5"));
+    }
+
+    void anUnreadableRowSaysWhyAndOpensNothing()
+    {
+        judged(design());
+        const std::string before = WriteLensFile(CollectLensFile());
+        Hantei_Frm->openRow(2);
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("要素 3 は開けません：面 5 は回折面です（DIF DOE）")});
+        QCOMPARE(WriteLensFile(CollectLensFile()), before);
+        QVERIFY(!Zumen_Frm->isVisible());
+    }
+
+    void aFileThatCannotBeReadIsToldOnce()
+    {
+        const QString path = dir.filePath(QStringLiteral("binary.zmx"));
+        writeAll(path, QByteArray("SURF 0\n\0\x01", 9));
+        QVERIFY(!screens.set().judgeDesignFile(path));
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("設計ファイル「%1」を判定できません：テキストファイルではありません").arg(path)});
+        QVERIFY(!Hantei_Frm->isVisible());
+    }
+
+    void closingWhileJudgingStopsIt()
+    {
+        // Forty 100 mm elements: long enough to be closed in the middle.
+        QByteArray many = "SO 0 1e10\n";
+        for (int i = 0; i < 40; ++i)
+            many += "S 200 20 NBK7_SCHOTT\nCIR 50\nS -200 2\nCIR 50\n";
+        many += "SI 0 0\n";
+        const QString path = dir.filePath(QStringLiteral("many.seq"));
+        writeAll(path, many);
+        QVERIFY(screens.set().judgeDesignFile(path));
+        QVERIFY(Hantei_Frm->judging());
+        Hantei_Frm->closeScreen();
+        QVERIFY(!Hantei_Frm->judging());
+        QVERIFY(!Hantei_Frm->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(Hantei_Frm->judgements().empty());
+    }
+
+    void theTableIsSavedAndPrinted()
+    {
+        judged(design());
+        const QString csv = dir.filePath(QStringLiteral("table"));
+        screens.dialogs.fileName(csv);
+        child<QAction>(Hantei_Frm, "TableSave")->trigger();
+        const QByteArray bytes = readAll(csv + QStringLiteral(".csv"));
+        QVERIFY(bytes.startsWith("\xef\xbb\xbf\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab,"));  // BOM, ファイル
+        QCOMPARE(bytes.count("\r\n"), 4);
+        const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
+        screens.dialogs.printTo(pdf);
+        child<QAction>(Hantei_Frm, "TablePrint")->trigger();
+        QVERIFY(readAll(pdf).startsWith("%PDF-"));
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestHantei)
+#include "tst_hantei.moc"

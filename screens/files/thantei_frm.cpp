@@ -1,0 +1,271 @@
+// 設計の判定: the table of every element's verdict, judged off the screens' thread.
+#include "screens/files/thantei_frm.h"
+
+#include "files/design.h"
+#include "platform/Dialogs.h"
+#include "platform/numbers.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/widgets.h"
+#include "screens/files/lensfiles.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+THantei_Frm* Hantei_Frm = nullptr;
+
+namespace {
+
+const QStringList Columns{QStringLiteral("要素"), QStringLiteral("面"),   QStringLiteral("硝材"),
+                          QStringLiteral("外径"), QStringLiteral("中心厚"), QStringLiteral("形状"),
+                          QStringLiteral("判定"), QStringLiteral("理由")};
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString optionalNumber(const std::optional<double>& v)
+{
+    return v ? q(ShortestText(*v)) : QString();
+}
+
+// The row's texts, in the table's columns.
+QStringList rowTexts(const ElementJudgement& j)
+{
+    return {j.element ? QString::number(*j.element) : QString(),
+            q(SurfacesText(j.surfaces)),
+            q(j.glass.value_or("")),
+            optionalNumber(j.lensSize),
+            optionalNumber(j.thickness),
+            j.form ? q(FormText(*j.form)) : QString(),
+            q(VerdictText(j.verdict)),
+            q(ReasonsText(j.reasons))};
+}
+
+QString countsText(const std::vector<ElementJudgement>& judged)
+{
+    int counts[3] = {0, 0, 0};
+    for (const ElementJudgement& j : judged)
+        ++counts[static_cast<int>(j.verdict)];
+    return QStringLiteral("%1 要素：製作可 %2、製作不可 %3、判定できません %4")
+        .arg(judged.size())
+        .arg(counts[0])
+        .arg(counts[1])
+        .arg(counts[2]);
+}
+
+} // namespace
+
+THantei_Frm::THantei_Frm()
+    : Screen(QStringLiteral("Hantei_Frm"), QStringLiteral("設計の判定"))
+{
+    Lb_Hantei = namedLabel(QStringLiteral("Lb_Hantei"), QString());
+    Lb_Hantei->setWordWrap(true);
+    Lb_Hantei->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Tb_Hantei = new QTableWidget(0, static_cast<int>(Columns.size()), this);
+    Tb_Hantei->setObjectName(QStringLiteral("Tb_Hantei"));
+    Tb_Hantei->setHorizontalHeaderLabels(Columns);
+    Tb_Hantei->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tb_Hantei->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tb_Hantei->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tb_Hantei->verticalHeader()->setVisible(false);
+    Tb_Hantei->horizontalHeader()->setStretchLastSection(true);
+    Tb_Hantei->setWordWrap(false);
+    // Enter and a double click both activate the row.
+    connect(Tb_Hantei, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { runGuarded([&] { openRow(index.row()); }); });
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Lb_Hantei);
+    v->addWidget(Tb_Hantei);
+    resize(1000, 520);
+
+    auto* save = new QAction(QStringLiteral("表を保存…"), this);
+    save->setObjectName(QStringLiteral("TableSave"));
+    connect(save, &QAction::triggered, this, [this] { runGuarded([this] { saveTable(); }); });
+    auto* print = new QAction(QStringLiteral("表を印刷…"), this);
+    print->setObjectName(QStringLiteral("TablePrint"));
+    connect(print, &QAction::triggered, this, [this] { runGuarded([this] { printTable(); }); });
+    Tb_Hantei->addAction(save);
+    Tb_Hantei->addAction(print);
+    Tb_Hantei->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+THantei_Frm::~THantei_Frm()
+{
+    stop();
+}
+
+void THantei_Frm::stop()
+{
+    m_cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_cancel = false;
+}
+
+bool THantei_Frm::judge(const QString& path)
+{
+    std::vector<ElementTask> tasks = ReadElementTasks(path.toStdString());
+    // A file that cannot be read at all has one task without an element.
+    if (tasks.size() == 1 && !tasks.front().judgement.element) {
+        appDialogs().reportError(QStringLiteral("設計ファイル「%1」を判定できません：%2")
+                                     .arg(path, q(ReasonsText(tasks.front().judgement.reasons))));
+        return false;
+    }
+    stop();
+    m_path = path;
+    m_tasks = std::move(tasks);
+    m_judged.clear();
+    Tb_Hantei->setRowCount(0);
+    Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(path).arg(m_tasks.size()));
+    showScreen();
+    m_worker = std::thread([this] {
+        std::vector<ElementJudgement> judged = JudgeTasks(
+            m_tasks, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
+            [this](size_t done) {
+                QMetaObject::invokeMethod(this, [this, done] { progress(done); }, Qt::QueuedConnection);
+            },
+            &m_cancel);
+        if (m_cancel)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, judged = std::move(judged)]() mutable { runGuarded([&] { finished(std::move(judged)); }); },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void THantei_Frm::progress(size_t done)
+{
+    if (!judging() || !m_judged.empty())
+        return;
+    Lb_Hantei->setText(QStringLiteral("%1\n判定しています… %2/%3 要素").arg(m_path).arg(done).arg(m_tasks.size()));
+}
+
+void THantei_Frm::finished(std::vector<ElementJudgement> judged)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_judged = std::move(judged);
+    Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged));
+    fillTable();
+}
+
+void THantei_Frm::fillTable()
+{
+    Tb_Hantei->setRowCount(static_cast<int>(m_judged.size()));
+    for (int row = 0; row < static_cast<int>(m_judged.size()); ++row) {
+        const ElementJudgement& j = m_judged[static_cast<size_t>(row)];
+        const QStringList texts = rowTexts(j);
+        for (int column = 0; column < texts.size(); ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (j.verdict == Verdict::Ng)
+                item->setForeground(MarkRed);
+            else if (j.verdict == Verdict::Unreadable)
+                item->setForeground(Qt::gray);
+            if (column == 7)
+                item->setToolTip(texts[column]);
+            Tb_Hantei->setItem(row, column, item);
+        }
+    }
+    Tb_Hantei->resizeColumnsToContents();
+    Tb_Hantei->horizontalHeader()->setStretchLastSection(true);
+    if (!m_judged.empty())
+        Tb_Hantei->setCurrentCell(0, 0);
+}
+
+void THantei_Frm::openRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_judged.size()))
+        return;
+    const ElementJudgement& j = m_judged[static_cast<size_t>(row)];
+    if (j.verdict == Verdict::Unreadable) {
+        appDialogs().reportError(QStringLiteral("要素 %1 は開けません：%2")
+                                     .arg(j.element ? QString::number(*j.element) : QString(), q(ReasonsText(j.reasons))));
+        return;
+    }
+    if (LensFileHost* host = lensFileHost())
+        host->openDesignElement(m_path, *j.element);
+}
+
+void THantei_Frm::saveTable()
+{
+    if (m_judged.empty())
+        return;
+    const QString suggested = QFileInfo(m_path).completeBaseName() + QStringLiteral("_判定.csv");
+    const QString path =
+        ChooseSavePath(QStringLiteral("判定の表を保存"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    const std::string csv = JudgementCsv(m_judged);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+        !file.commit())
+        appDialogs().reportError(QStringLiteral("%1 に書き込めません").arg(path));
+}
+
+void THantei_Frm::printTable()
+{
+    if (m_judged.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12)));
+    printer.setDocName(QStringLiteral("設計の判定"));
+    if (!appDialogs().choosePrinter(printer))
+        return;
+    QString html = QStringLiteral("<p>%1<br>%2</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>")
+                       .arg(m_path.toHtmlEscaped(), countsText(m_judged).toHtmlEscaped());
+    for (const QString& c : Columns)
+        html += QStringLiteral("<th>%1</th>").arg(c);
+    html += QStringLiteral("</tr>");
+    for (const ElementJudgement& j : m_judged) {
+        const QString colour = j.verdict == Verdict::Ng ? QStringLiteral("#ff0000")
+                               : j.verdict == Verdict::Unreadable ? QStringLiteral("#808080")
+                                                                   : QStringLiteral("#000000");
+        html += QStringLiteral("<tr>");
+        for (const QString& t : rowTexts(j))
+            html += QStringLiteral("<td><font color=\"%1\">%2</font></td>").arg(colour, t.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setHtml(html);
+    document.print(&printer);
+}
+
+void THantei_Frm::FormClose()
+{
+    // Closing the screen cancels the run: nothing keeps judging unseen.
+    stop();
+}
+
+void AddDesignReportAction(QWidget* screen)
+{
+    auto* action = new QAction(QStringLiteral("設計ファイルを判定…"), screen);
+    action->setObjectName(QStringLiteral("DesignReport"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, screen, [] {
+        runGuarded([] {
+            const QString path = appDialogs().openFileName(
+                QStringLiteral("判定する設計ファイルを開く"),
+                QStringLiteral("設計ファイル・レンズファイル (*.zmx *.ZMX *.seq *.SEQ *.siravox *.json);;すべてのファイル (*)"));
+            if (!path.isEmpty())
+                if (LensFileHost* host = lensFileHost())
+                    host->judgeDesignFile(path);
+        });
+    });
+    screen->addAction(action);
+}

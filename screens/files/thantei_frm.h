@@ -1,0 +1,57 @@
+// 設計の判定: every element of a design file judged at once, in a table.
+#pragma once
+
+#include "judge/designreport.h"
+#include "platform/ui/screen.h"
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class QLabel;
+class QTableWidget;
+
+class THantei_Frm : public Screen {
+    Q_OBJECT
+public:
+    THantei_Frm();
+    ~THantei_Frm() override;
+
+    QLabel* Lb_Hantei;
+    QTableWidget* Tb_Hantei;
+
+    // Reads the file, shows the screen and judges its elements off this thread; false when
+    // the file cannot be read at all (told once, the screen stays as it was).
+    bool judge(const QString& path);
+    // Whether a judging run is still going.
+    bool judging() const { return m_worker.joinable(); }
+    // The row's element down the lens road, as choosing it when opening the file does.
+    void openRow(int row);
+    // "表を保存…" and "表を印刷…".
+    void saveTable();
+    void printTable();
+
+    const std::vector<ElementJudgement>& judgements() const { return m_judged; }
+
+protected:
+    void FormClose() override;
+
+private:
+    void stop();
+    void progress(size_t done);
+    void finished(std::vector<ElementJudgement> judged);
+    void fillTable();
+
+    QString m_path;
+    std::vector<ElementTask> m_tasks;
+    std::vector<ElementJudgement> m_judged;
+    std::atomic<bool> m_cancel{false};
+    std::thread m_worker;
+};
+
+extern THantei_Frm* Hantei_Frm;
+
+// "設計ファイルを判定…" with Ctrl+J on a screen: a file chooser, then the judgement.
+void AddDesignReportAction(QWidget* screen);
