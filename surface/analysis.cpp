@@ -43,6 +43,23 @@ void prepareVectorUnit()
 #endif
 }
 
+// The slope angle of a sample, in degrees, exactly as every walk takes it.
+double angleOf(double slope)
+{
+    return std::atan2(slope, 1.0) * DegreesPerRadian;
+}
+
+// Whether the sample's angle is SlopeLimitDegrees or more; the slope decides wherever it
+// lies clearly on one side of tan 60°, the angle itself where it does not.
+bool reachesLimit(double slope)
+{
+    if (slope < 1.7320)
+        return false;
+    if (slope > 1.7321)
+        return true;
+    return angleOf(slope) >= SlopeLimitDegrees;
+}
+
 // Keeps every stride-th sample; the walk calls it for each one, so it stays a countdown.
 class SeriesRecorder {
 public:
@@ -55,18 +72,19 @@ public:
         m_series->stride = SeriesStride(lensSize);
         m_countdown = m_series->stride;
     }
-    void sample(double Y, double Z, double angle)
+    // Angles are only worked out for the samples kept: the walk itself decides on slopes.
+    void sample(double Y, double Z, double slope)
     {
         if (!m_series)
             return;
         if (--m_countdown <= 0) {
             m_countdown = m_series->stride;
-            add({Y, Z, angle});
+            add({Y, Z, angleOf(slope)});
         }
-        if (angle >= SlopeLimitDegrees && !m_series->reachesLimit) {
+        if (!m_series->reachesLimit && reachesLimit(slope)) {
             m_series->reachesLimit = true;
-            m_series->limitPoint = {Y, Z, angle};
-            add({Y, Z, angle});
+            m_series->limitPoint = {Y, Z, angleOf(slope)};
+            add(m_series->limitPoint);
         }
     }
     void inflection(double Y, double Z, double angle)
@@ -124,7 +142,7 @@ RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profil
         Z = sample.Z;
         theta = std::atan2(sample.slope, 1.0);
         state.FinalAngle = theta * DegreesPerRadian;
-        recorder.sample(Y, Z, state.FinalAngle);
+        recorder.sample(Y, Z, sample.slope);
         if (theta <= previousAngle && state.InflectionFound == 0) {
             state.InflectionFound = 1;
             run.inflectionFound = true;
@@ -160,6 +178,94 @@ SurfaceShape shapeOf(const AnalysisInput& in)
     return SurfaceShape{1.0 / in.radius, in.K, in.coefficients};
 }
 
+// The angle walk's two sequential decisions taken on slopes, with the angles the walk takes
+// (atan2, then cos) worked out only where a slope cannot decide. Both functions are within
+// an ulp or two, so an answer more than 1e-12 clear of the boundary is theirs too.
+//
+// Does the angle fail to increase from the previous sample's slope to this one's?
+bool angleDidNotIncrease(double previous, double slope)
+{
+    if (slope == previous)
+        return true;  // the same angle
+    const double rise = (slope - previous) / (1.0 + std::max(slope * slope, previous * previous));
+    if (rise > 1e-12)
+        return false;
+    if (rise < -1e-12)
+        return true;
+    return std::atan2(slope, 1.0) <= std::atan2(previous, 1.0);
+}
+
+// The move counter's test with cos θ taken as 1/√(1 + slope²), which is cos(atan slope).
+bool countsAMove(MoveCounter& counter, double Z, double slope, double cosine)
+{
+    const double w = (ContactRadius + Z) - cosine * ContactRadius;
+    const double margin = 1e-12 * (1.0 + std::fabs(ContactRadius + Z));
+    if (w >= counter.threshold + margin)
+        return counter.count();
+    if (w < counter.threshold - margin)
+        return false;
+    return counter.test(Z, std::atan2(slope, 1.0));
+}
+
+// The walk of the fast evaluation: samples evaluated a block at a time, side by side, then
+// taken one by one in order, as every walk takes them.
+RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, SideSeries* series)
+{
+    prepareVectorUnit();
+    const FastEvaluator evaluate(shapeOf(in));
+    SeriesRecorder recorder(series, in.lensSize);
+    RunResult run;
+    const double h = in.lensSize * 0.5;
+    state.InflectionFound = 0;
+    MoveCounter counter;
+    profile.Count = 0;
+
+    constexpr int B = FastEvaluator::Block;
+    double Ys[B], Zs[B], slopes[B], cosines[B];
+    double Y = 0.0;
+    double Z = 0.0;
+    double slope = 0.0;  // the previous sample's, 0 before the first (an angle of 0)
+    for (int64_t first = 1; Y <= h; first += B) {
+        for (int k = 0; k < B; ++k)
+            Ys[k] = static_cast<double>(first + k) * 0.0001;
+        evaluate.evaluate(Ys, Zs, slopes);
+        for (int k = 0; k < B; ++k)
+            cosines[k] = 1.0 / std::sqrt(1.0 + slopes[k] * slopes[k]);
+        for (int k = 0; k < B && Y <= h; ++k) {
+            Y = Ys[k];
+            Z = Zs[k];
+            recorder.sample(Y, Z, slopes[k]);
+            if (state.InflectionFound == 0 && angleDidNotIncrease(slope, slopes[k])) {
+                state.InflectionFound = 1;
+                run.inflectionFound = true;
+                run.inflectionHeight = Y;
+                recorder.inflection(Y, Z, angleOf(slopes[k]));
+            }
+            slope = slopes[k];
+            if (countsAMove(counter, Z, slope, cosines[k])) {
+                TallyBandMove(run.bands, counter.moves, Y);
+                RecordProfilePoint(profile, counter.moves, Y, Z);
+            }
+        }
+    }
+
+    if (in.side == 1) {
+        state.LeftEndZ = Z;
+        if (in.lensForm == 1)
+            state.RightEndZ = 0;
+    } else {
+        state.RightEndZ = Z;
+    }
+    ComputeEdgeThickness(state, in.lensForm, in.thickness, state.LeftEndZ, state.RightEndZ);
+    state.FinalAngle = angleOf(slope);
+    run.finalAngleShown = TruncStep(state.FinalAngle, 1);
+    run.lastY = Y;
+    run.endZ = Z;
+    run.moves = counter.moves;
+    recorder.finish(Y, Z, state.FinalAngle, run.bands);
+    return run;
+}
+
 } // namespace
 
 // The fast evaluation may differ from the literal one in the last bit of a sample, so a
@@ -168,13 +274,19 @@ SurfaceShape shapeOf(const AnalysisInput& in)
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
 {
     state.AnalysisSide = input.side;
-    return walk(state, input, profile, FastEvaluator(shapeOf(input)));
+    return fastWalk(state, input, profile, nullptr);
 }
 
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries& series)
 {
     state.AnalysisSide = input.side;
-    return walk(state, input, profile, FastEvaluator(shapeOf(input)), &series);
+    return fastWalk(state, input, profile, &series);
+}
+
+RunResult AnalyseSurfaceScalar(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)
+{
+    state.AnalysisSide = input.side;
+    return walk(state, input, profile, FastEvaluator(shapeOf(input)));
 }
 
 int32_t SeriesStride(double lensSize)

@@ -88,5 +88,9 @@ RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagPr
 // The same, recording the side's series for the graphs.
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries& series);
 
+// The same run one sample at a time, every angle worked out: the fast walk before it took
+// samples a block at a time; for tests and benchmarks.
+RunResult AnalyseSurfaceScalar(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);
+
 // The same run with every power by a general power function: the reference for tests and benchmarks.
 RunResult AnalyseSurfaceLiteral(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);

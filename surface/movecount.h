@@ -61,4 +61,11 @@ struct MoveCounter {
     // w = (20 + Z) − cos θ × 20, the top of a 20 mm circle touching the profile from below.
     // One move at most per sample, counted when w reaches the threshold; true when counted.
     bool test(double Z, double theta);
+    // Counts the move a test would count; true.
+    bool count()
+    {
+        threshold += MoveStep;
+        ++moves;
+        return true;
+    }
 };

@@ -73,3 +73,38 @@ Sample FastEvaluator::operator()(double Y) const
     }
     return {Z, N / D + P};
 }
+
+void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block]) const
+{
+    double Y2[Block], s[Block], N[Block], D[Block], P[Block], power[Block];
+    for (int k = 0; k < Block; ++k) {
+        Y2[k] = Y[k] * Y[k];
+        const double t = 1.0 - m_onePlusK * m_c2 * Y2[k];
+        s[k] = t == -HUGE_VAL ? HUGE_VAL : std::sqrt(t);
+    }
+    for (int k = 0; k < Block; ++k) {
+        const double q = 1.0 / s[k];
+        Z[k] = m_c * Y2[k] / (1.0 + s[k]);
+        N[k] = 2.0 * m_c * Y[k] * (1.0 + s[k]) + (m_c * Y2[k] * q) * (m_onePlusK * m_c2 * Y[k]);
+        D[k] = (2.0 - m_onePlusK * m_c2 * Y2[k]) + 2.0 * s[k];
+        P[k] = m_twoA2 * Y[k];
+        power[k] = Y2[k];
+    }
+    if (m_a2 != 0.0)
+        for (int k = 0; k < Block; ++k)
+            Z[k] += m_a2 * Y2[k];
+    for (int i = 3; i <= m_last; ++i) {
+        const double a = m_a[static_cast<size_t>(i)];
+        if (a != 0.0) {
+            const double ia = m_ia[static_cast<size_t>(i)];
+            for (int k = 0; k < Block; ++k) {
+                P[k] += ia * power[k];
+                Z[k] += a * (power[k] * Y[k]);
+            }
+        }
+        for (int k = 0; k < Block; ++k)
+            power[k] *= Y[k];
+    }
+    for (int k = 0; k < Block; ++k)
+        slope[k] = N[k] / D[k] + P[k];
+}

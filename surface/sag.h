@@ -47,6 +47,11 @@ public:
     explicit FastEvaluator(const SurfaceShape& shape);
     Sample operator()(double Y) const;
 
+    // Several samples at once, each bit for bit what operator() gives: the same operations
+    // in the same order, laid out so that the compiler can run them side by side.
+    static constexpr int Block = 8;
+    void evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block]) const;
+
 private:
     double m_c;
     double m_c2;

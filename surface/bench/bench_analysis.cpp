@@ -41,6 +41,8 @@ RunResult withSeries(AnalysisState& state, const AnalysisInput& input, SagProfil
 BENCHMARK(walk<AnalyseSurfaceLiteral>)->Name("LiteralWalk100mm")->Unit(benchmark::kMillisecond);
 BENCHMARK(walk<withSeries>)->Name("FastWalkWithSeries100mm")->Unit(benchmark::kMillisecond);
 BENCHMARK(walk<AnalyseSurface>)->Name("FastWalk100mm")->Unit(benchmark::kMillisecond);
+// The walk of one sample at a time, every angle worked out, as the fast walk was before.
+BENCHMARK(walk<AnalyseSurfaceScalar>)->Name("ScalarWalk100mm")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

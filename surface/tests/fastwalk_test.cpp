@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -54,6 +57,71 @@ TEST(FastWalk, MatchesTheLiteralWalk)
             ASSERT_EQ(fastProfile->Y(n), literalProfile->Y(n)) << "point " << n;
             expectClose(fastProfile->Z(n), literalProfile->Z(n));
         }
+    }
+}
+
+// Everything a run gives, bit for bit: the block walk against the walk of one sample at a time.
+void expectIdentical(const RunResult& a, const AnalysisState& as, const SagProfile& ap, const RunResult& b,
+                     const AnalysisState& bs, const SagProfile& bp)
+{
+    EXPECT_EQ(a.bands, b.bands);
+    EXPECT_EQ(a.moves, b.moves);
+    EXPECT_EQ(a.inflectionFound, b.inflectionFound);
+    EXPECT_EQ(a.inflectionHeight, b.inflectionHeight);
+    expectSame(a.finalAngleShown, b.finalAngleShown);
+    expectSame(as.FinalAngle, bs.FinalAngle);
+    expectSame(as.EdgeThickness, bs.EdgeThickness);
+    EXPECT_EQ(a.lastY, b.lastY);
+    expectSame(a.endZ, b.endZ);
+    ASSERT_EQ(ap.Count, bp.Count);
+    for (int32_t n = 1; n <= ap.Count; ++n) {
+        ASSERT_EQ(ap.Y(n), bp.Y(n)) << "point " << n;
+        expectSame(ap.Z(n), bp.Z(n));
+    }
+}
+
+// Random surfaces: spheres and conics of either sign with up to eight terms, odd and even,
+// some strong enough to bend the slope back or pass 60°. The block walk decides as the walk of
+// one sample at a time does, and both agree with the literal walk on every discrete result.
+TEST(FastWalk, RandomSurfacesDecideAlike)
+{
+    std::mt19937_64 random(20261213);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto profiles = std::array{std::make_unique<SagProfile>(), std::make_unique<SagProfile>(), std::make_unique<SagProfile>()};
+    for (int n = 0; n < 40; ++n) {
+        AnalysisInput in;
+        in.lensSize = uniform(10, 24);
+        in.radius = (uniform(0, 1) < 0.8 ? 1 : -1) * uniform(in.lensSize * 0.52, 300);
+        in.K = uniform(0, 1) < 0.5 ? 0 : uniform(-3, 0.5);
+        const int terms = static_cast<int>(uniform(0, 9));
+        for (int t = 0; t < terms; ++t) {
+            const int order = static_cast<int>(uniform(3, 13));
+            in.coefficients.a(order) = uniform(-1, 1) * std::pow(10.0, -1.0 - 1.3 * order + uniform(-1, 1));
+        }
+        in.side = uniform(0, 1) < 0.5 ? 1 : 2;
+        SCOPED_TRACE("surface " + std::to_string(n) + " R " + std::to_string(in.radius));
+        AnalysisState block, scalar, literal;
+        const RunResult b = AnalyseSurface(block, in, *profiles[0]);
+        const RunResult s = AnalyseSurfaceScalar(scalar, in, *profiles[1]);
+        const RunResult l = AnalyseSurfaceLiteral(literal, in, *profiles[2]);
+        expectIdentical(b, block, *profiles[0], s, scalar, *profiles[1]);
+        EXPECT_EQ(b.bands, l.bands);
+        EXPECT_EQ(b.inflectionFound, l.inflectionFound);
+        EXPECT_EQ(TruncStep(b.inflectionHeight, 1), TruncStep(l.inflectionHeight, 1));
+        expectSame(b.finalAngleShown, l.finalAngleShown);
+    }
+}
+
+TEST(FastWalk, TheTableDecidesAsOneSampleAtATime)
+{
+    for (const SurfaceCase& c : surfaceTable()) {
+        SCOPED_TRACE(c.name);
+        AnalysisState block, scalar;
+        auto bp = std::make_unique<SagProfile>();
+        auto sp = std::make_unique<SagProfile>();
+        const RunResult b = AnalyseSurface(block, c.input, *bp);
+        const RunResult s = AnalyseSurfaceScalar(scalar, c.input, *sp);
+        expectIdentical(b, block, *bp, s, scalar, *sp);
     }
 }
 

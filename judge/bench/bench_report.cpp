@@ -1,0 +1,110 @@
+// Judging a whole design: a generated 20-element design (diameters 10–100 mm, aspheres with
+// eight terms) on one thread and on every core, and 200 lens files as --report takes them.
+#include "judge/designreport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Element k: a biconvex asphere of diameter 10 … 100 mm, both sides with terms A … H.
+std::string generatedDesign()
+{
+    std::string seq = "SO 0 1e10\n";
+    for (int k = 0; k < 20; ++k) {
+        const double d = 10 + 90.0 * k / 19;
+        const double h = d / 2;
+        char line[160];
+        for (const int side : {1, -1}) {
+            std::snprintf(line, sizeof line, "S %.6g %.6g %s\nCIR %.6g\n", side * d * 1.5, side == 1 ? d * 0.3 + 2 : 2.0,
+                          side == 1 ? "NBK7_SCHOTT" : "", h);
+            seq += line;
+            std::string terms;
+            const char* letters = "ABCDEFGH";
+            for (int t = 0; t < 8; ++t) {
+                const int order = 4 + 2 * t;
+                std::snprintf(line, sizeof line, " %c %.6e", letters[t], (t % 2 ? -1 : 1) * 1e-4 / std::pow(h, order));
+                terms += line;
+            }
+            seq += terms.substr(1) + "\n";
+        }
+    }
+    return seq + "SI 0 0\n";
+}
+
+struct Files {
+    QTemporaryDir dir;
+    std::string design;
+    std::vector<std::string> lenses;
+
+    Files()
+    {
+        design = write("design.seq", generatedDesign());
+        QFile example(QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox"));
+        example.open(QIODevice::ReadOnly);
+        const QByteArray text = example.readAll();
+        for (int i = 0; i < 200; ++i) {
+            QByteArray lens = text;
+            lens.replace("\"LensSize\": \"20\"", "\"LensSize\": \"" + QByteArray::number(10 + i % 40) + "\"");
+            lens.replace("\"Yukoukei\": \"18\"", "\"Yukoukei\": \"8\"");
+            lenses.push_back(write(("lens" + std::to_string(i) + ".siravox").c_str(), lens.toStdString()));
+        }
+    }
+    std::string write(const char* name, const std::string& text)
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        return path.toStdString();
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+void design20(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const std::vector<ElementJudgement> judged = JudgeTasks(ReadElementTasks(files().design), jobs);
+        benchmark::DoNotOptimize(judged.data());
+        if (judged.size() != 20 || judged.back().verdict == Verdict::Unreadable)
+            state.SkipWithError("the generated design is not judged whole");
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+
+void lensFiles200(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<ElementTask> tasks;
+        for (const std::string& f : files().lenses) {
+            std::vector<ElementTask> more = ReadElementTasks(f);
+            tasks.insert(tasks.end(), more.begin(), more.end());
+        }
+        benchmark::DoNotOptimize(JudgeTasks(tasks, jobs).data());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+
+BENCHMARK(design20)->Name("Design20Elements/jobs")->Arg(1)->Arg(cores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(lensFiles200)->Name("LensFiles200/jobs")->Arg(1)->Arg(cores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
