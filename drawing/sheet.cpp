@@ -173,14 +173,14 @@ void dimensions(Canvas& c, const SheetInput& in, const Rim& rim)
     c.number(510, rim.yLower + 45, in.spec.Thickness);
 }
 
-struct SideFigures {
+struct SideSheetFigures {
     const SurfacePrescription& p;
     int32_t asu, kuse, pv;
     double nt;
 };
 
 // Coefficient table, sag box and accuracy box of one side; dx moves them right.
-void sideTables(Canvas& c, const SideFigures& f, double dx)
+void sideTables(Canvas& c, const SideSheetFigures& f, double dx)
 {
     c.line(dx + 70, 48, dx + 70, 382);
     c.line(dx + 110, 50, dx + 110, 382);

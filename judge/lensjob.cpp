@@ -53,10 +53,24 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     report.inflectionHeight = TruncStep(run.inflectionHeight, 1);
     report.bandMoves = run.bands;
     report.moves = run.moves;
+    report.figures = run.figures;
     return report;
 }
 
 } // namespace
+
+SurfaceShape ShapeOf(const SurfaceInput& surface)
+{
+    SurfacePrescription p;
+    p.A = surface.A;
+    p.E = surface.E;
+    SurfaceShape shape;
+    shape.c = 1.0 / surface.radius;
+    shape.K = surface.K;
+    for (int i = 1; i <= 20; ++i)
+        shape.coefficients.a(i) = p.effective(i);
+    return shape;
+}
 
 LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile, SideSeries* leftSeries,
                        SideSeries* rightSeries)

@@ -35,6 +35,7 @@ struct SideReport {
     double inflectionHeight = 0; // as shown: truncated to 0.1 (mm)
     BandMoveCounts bandMoves{};
     int32_t moves = 0;
+    SideFigures figures;         // local radius and departure from the best-fit sphere
 };
 
 struct LensReport {
@@ -43,6 +44,9 @@ struct LensReport {
     double edgeThickness = 0;         // mm
     std::vector<SheetNote> notes;
 };
+
+// The surface as the walk evaluates it: c = 1/R, K and a_i = 10^(−E_i) × A_i.
+SurfaceShape ShapeOf(const SurfaceInput& surface);
 
 // A lens the screens would refuse; the message is the screens' own (UTF-8, one line).
 class LensJobError : public std::runtime_error {

@@ -114,6 +114,53 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     return in;
 }
 
+SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const LensReport& report, double step)
+{
+    SagTableDocument doc;
+    const double h = job.lensSize / 2;
+    if (step == 0)
+        step = DefaultSagStep(h);
+    if (!(step > 0) || !(step <= h))
+        throw InputError("サグ表の間隔「" + FloatToStr(step) + "」は 0 より大きく " + FloatToStr(h) + " mm 以下です");
+    doc.lensSize = job.lensSize;
+    doc.step = step;
+    for (size_t i = 0; i < doc.customer.size(); ++i)
+        doc.customer[i] = lens.customer[i].value_or("");
+    for (size_t i = 0; i < doc.glass.size(); ++i)
+        doc.glass[i] = lens.glass[i].value_or("");
+    auto side = [&](bool left, const SurfaceInput& s, const SideReport& r) {
+        SagTableSide t;
+        t.left = left;
+        t.prescription.Radius = s.radius;
+        t.prescription.K = s.K;
+        t.prescription.A = s.A;
+        t.prescription.E = s.E;
+        t.prescription.EdgeSag = r.edgeSag;
+        t.figures = r.figures;
+        t.rows = SagTableRows(ShapeOf(s), h, step);
+        doc.sides.push_back(t);
+    };
+    side(true, job.left, report.left);
+    if (job.right && report.right)
+        side(false, *job.right, *report.right);
+    return doc;
+}
+
+DxfLens LensSection(const LensJob& job)
+{
+    DxfLens d;
+    d.lensSize = job.lensSize;
+    d.thickness = job.thickness;
+    d.lensForm = job.lensForm;
+    d.left = ShapeOf(job.left);
+    d.leftRadius = job.left.radius;
+    if (job.right && job.lensForm != 1) {
+        d.right = ShapeOf(*job.right);
+        d.rightRadius = job.right->radius;
+    }
+    return d;
+}
+
 namespace {
 
 // Seventeen significant digits read back to the same double; JSON has no NaN, so null.
@@ -136,19 +183,35 @@ std::string side(const SideReport& s)
                       ", \"band_moves\": [";
     for (size_t k = 0; k < s.bandMoves.size(); ++k)
         out += (k ? ", " : "") + std::to_string(s.bandMoves[k]);
-    return out + "], \"moves\": " + std::to_string(s.moves) + "}";
+    const SideFigures& f = s.figures;
+    return out + "], \"moves\": " + std::to_string(s.moves) + ", \"local_radius_min\": " + real(f.localRadiusMin) +
+           ", \"local_radius_height\": " + real(f.localRadiusHeight) + ", \"bfs_radius\": " + real(f.bfsRadius) +
+           ", \"departure_pv\": " + real(f.departurePv) + ", \"departure_slope_max\": " + real(f.departureSlopeMax) +
+           "}";
 }
 
 } // namespace
 
-std::string ReportJson(const LensReport& r)
+bool BelowToolRadius(const SideFigures& figures, double toolRadius)
+{
+    return figures.localRadiusMin < toolRadius;
+}
+
+std::string ReportJson(const LensReport& r, double toolRadius)
 {
     static const char* const noteNames[] = {"edge_thickness", "left_inflection", "left_final_angle",
                                             "right_inflection", "right_final_angle"};
     std::string out = "{\n  \"left\": " + side(r.left) + ",\n  \"right\": " + (r.right ? side(*r.right) : "null") +
                       ",\n  \"edge_thickness\": " + real(r.edgeThickness) + ",\n  \"notes\": [";
-    for (size_t i = 0; i < r.notes.size(); ++i)
-        out += std::string(i ? ", " : "") + "\"" + noteNames[static_cast<int>(r.notes[i])] + "\"";
+    std::vector<std::string> notes;
+    for (const SheetNote note : r.notes)
+        notes.push_back(noteNames[static_cast<int>(note)]);
+    if (BelowToolRadius(r.left.figures, toolRadius))
+        notes.push_back("left_tool_radius");
+    if (r.right && BelowToolRadius(r.right->figures, toolRadius))
+        notes.push_back("right_tool_radius");
+    for (size_t i = 0; i < notes.size(); ++i)
+        out += std::string(i ? ", " : "") + "\"" + notes[i] + "\"";
     return out + "]\n}\n";
 }
 

@@ -73,33 +73,34 @@ public:
         m_countdown = m_series->stride;
     }
     // Angles are only worked out for the samples kept: the walk itself decides on slopes.
-    void sample(double Y, double Z, double slope)
+    void sample(double Y, double Z, double slope, double rho = NAN, double departure = NAN)
     {
         if (!m_series)
             return;
         if (--m_countdown <= 0) {
             m_countdown = m_series->stride;
-            add({Y, Z, angleOf(slope)});
+            add({Y, Z, angleOf(slope), rho, departure});
         }
         if (!m_series->reachesLimit && reachesLimit(slope)) {
             m_series->reachesLimit = true;
-            m_series->limitPoint = {Y, Z, angleOf(slope)};
+            m_series->limitPoint = {Y, Z, angleOf(slope), rho, departure};
             add(m_series->limitPoint);
         }
     }
-    void inflection(double Y, double Z, double angle)
+    void inflection(double Y, double Z, double angle, double rho = NAN, double departure = NAN)
     {
         if (!m_series)
             return;
         m_series->inflection = true;
-        m_series->inflectionPoint = {Y, Z, angle};
-        add({Y, Z, angle});
+        m_series->inflectionPoint = {Y, Z, angle, rho, departure};
+        add(m_series->inflectionPoint);
     }
-    void finish(double Y, double Z, double angle, const BandMoveCounts& bands)
+    void finish(double Y, double Z, double angle, const BandMoveCounts& bands, double rho = NAN,
+                double departure = NAN)
     {
         if (!m_series)
             return;
-        add({Y, Z, angle});
+        add({Y, Z, angle, rho, departure});
         m_series->finalAngle = angle;
         m_series->endZ = Z;
         m_series->bands = bands;
@@ -207,6 +208,93 @@ bool countsAMove(MoveCounter& counter, double Z, double slope, double cosine)
     return counter.test(Z, std::atan2(slope, 1.0));
 }
 
+// The figures of the samples up to the rim, gathered as the walk passes them.
+class FigureTracker {
+public:
+    FigureTracker(const AnalysisInput& in, double h, double rimSag)
+        : m_h(h), m_R(BestFitRadius(h, rimSag)), m_inverseR(rimSag == 0 ? 0.0 : 1.0 / m_R),
+          m_convex(in.side == 1 ? in.lensForm != 3 : in.lensForm == 0)
+    {
+    }
+
+    // Per sample, side by side: the local curvature where the side is locally concave (else 0),
+    // the departure and its slope.
+    void prepare(const double (&Y)[FastEvaluator::Block], const double (&Z)[FastEvaluator::Block],
+                 const double (&slope)[FastEvaluator::Block], const double (&second)[FastEvaluator::Block],
+                 const double (&cosine)[FastEvaluator::Block])
+    {
+        // Locally concave: Z″ against the side's sign; the curvature is 0 elsewhere.
+        const double sign = m_convex ? -1.0 : 1.0;
+        for (int k = 0; k < FastEvaluator::Block; ++k) {
+            const double signedSecond = sign * second[k];
+            curvature[k] = (signedSecond > 0 ? signedSecond : 0.0) * (cosine[k] * cosine[k] * cosine[k]);
+            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²), by one division.
+            const double y = Y[k] * m_inverseR;
+            const double u = std::sqrt(1.0 - y * y);
+            const double q = 1.0 / ((1.0 + u) * u);
+            departure[k] = Z[k] - (u > 0 ? Y[k] * y * u * q : Y[k] * y);  // u = 0: a sphere of radius Y
+            departureSlope[k] = std::fabs(slope[k] - y * (1.0 + u) * q);
+        }
+    }
+
+    // Sample k of the prepared block, in walk order.
+    void take(int k, double Y)
+    {
+        if (!(Y <= m_h))
+            return;
+        // Within 1e-12 counts as a tie: a sphere's equal radii keep the first sample.
+        if (curvature[k] > m_curvature * (1.0 + 1e-12)) {
+            m_curvature = curvature[k];
+            m_height = Y;
+        }
+        const double D = departure[k];
+        if (!(D >= m_low))
+            m_low = std::isnan(D) ? NAN : D;
+        if (!(D <= m_high))
+            m_high = std::isnan(D) ? NAN : D;
+        m_any = true;
+        if (!std::isfinite(departureSlope[k]))
+            m_slopeFinite = false;
+        else if (departureSlope[k] > m_slope)
+            m_slope = departureSlope[k];
+    }
+
+    // The local radius of sample k where it is locally concave; no number elsewhere.
+    double rho(int k) const { return curvature[k] > 0 ? 1.0 / curvature[k] : NAN; }
+
+    SideFigures figures() const
+    {
+        SideFigures f;
+        if (m_curvature > 0) {
+            f.localRadiusMin = 1.0 / m_curvature;
+            f.localRadiusHeight = m_height;
+        }
+        f.bfsRadius = m_R;
+        if (m_any && !std::isnan(m_low) && !std::isnan(m_high))
+            f.departurePv = (m_high - m_low) * 1000.0;
+        if (m_any && m_slopeFinite)
+            f.departureSlopeMax = m_slope * 1000.0;
+        return f;
+    }
+
+    double curvature[FastEvaluator::Block]{};
+    double departure[FastEvaluator::Block]{};
+    double departureSlope[FastEvaluator::Block]{};
+
+private:
+    double m_h;
+    double m_R;
+    double m_inverseR;  // 0 for a flat best fit: S = S′ = 0
+    bool m_convex;
+    double m_curvature = 0;
+    double m_height = NAN;
+    double m_low = HUGE_VAL;
+    double m_high = -HUGE_VAL;
+    double m_slope = 0;
+    bool m_slopeFinite = true;
+    bool m_any = false;
+};
+
 // The walk of the fast evaluation: samples evaluated a block at a time, side by side, then
 // taken one by one in order, as every walk takes them.
 RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, SideSeries* series)
@@ -221,25 +309,32 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
     profile.Count = 0;
 
     constexpr int B = FastEvaluator::Block;
-    double Ys[B], Zs[B], slopes[B], cosines[B];
+    double Ys[B], Zs[B], slopes[B], seconds[B], cosines[B];
+    FigureTracker figures(in, h, evaluate(h).Z);
     double Y = 0.0;
     double Z = 0.0;
     double slope = 0.0;  // the previous sample's, 0 before the first (an angle of 0)
+    double rho = NAN;
+    double departure = NAN;
     for (int64_t first = 1; Y <= h; first += B) {
         for (int k = 0; k < B; ++k)
             Ys[k] = static_cast<double>(first + k) * 0.0001;
-        evaluate.evaluate(Ys, Zs, slopes);
+        evaluate.evaluate(Ys, Zs, slopes, seconds);
         for (int k = 0; k < B; ++k)
             cosines[k] = 1.0 / std::sqrt(1.0 + slopes[k] * slopes[k]);
+        figures.prepare(Ys, Zs, slopes, seconds, cosines);
         for (int k = 0; k < B && Y <= h; ++k) {
             Y = Ys[k];
             Z = Zs[k];
-            recorder.sample(Y, Z, slopes[k]);
+            figures.take(k, Y);
+            rho = figures.rho(k);
+            departure = figures.departure[k] * 1000.0;
+            recorder.sample(Y, Z, slopes[k], rho, departure);
             if (state.InflectionFound == 0 && angleDidNotIncrease(slope, slopes[k])) {
                 state.InflectionFound = 1;
                 run.inflectionFound = true;
                 run.inflectionHeight = Y;
-                recorder.inflection(Y, Z, angleOf(slopes[k]));
+                recorder.inflection(Y, Z, angleOf(slopes[k]), rho, departure);
             }
             slope = slopes[k];
             if (countsAMove(counter, Z, slope, cosines[k])) {
@@ -262,11 +357,33 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
     run.lastY = Y;
     run.endZ = Z;
     run.moves = counter.moves;
-    recorder.finish(Y, Z, state.FinalAngle, run.bands);
+    run.figures = figures.figures();
+    recorder.finish(Y, Z, state.FinalAngle, run.bands, rho, departure);
     return run;
 }
 
 } // namespace
+
+double BestFitRadius(double h, double rimSag)
+{
+    if (rimSag == 0)
+        return NAN;
+    return (h * h + rimSag * rimSag) / (2 * rimSag);
+}
+
+double BestFitSag(double R, double Y)
+{
+    if (std::isnan(R))
+        return 0;
+    return Y * Y / (R * (1.0 + std::sqrt(1.0 - (Y / R) * (Y / R))));
+}
+
+double BestFitSlope(double R, double Y)
+{
+    if (std::isnan(R))
+        return 0;
+    return Y / (R * std::sqrt(1.0 - (Y / R) * (Y / R)));
+}
 
 // The fast evaluation may differ from the literal one in the last bit of a sample, so a
 // sample landing exactly on a band edge, a move threshold or an angle tie can count

@@ -5,6 +5,7 @@
 #include "surface/sag.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // Radians to degrees as the sheet has always printed them: 180 / 3.14159, not 180 / π.
@@ -21,7 +22,25 @@ struct AnalysisState {
 };
 
 // What one run leaves besides the state: the results screen and the drawing read these.
+// What a maker checks besides the walk's own results, on the samples up to the rim h:
+// the smallest local radius of curvature where the side is locally concave, and the
+// departure D = Z − S from the best-fit sphere S through the vertex and the rim.
+struct SideFigures {
+    double localRadiusMin = NAN;     // mm; no number when no sample is locally concave
+    double localRadiusHeight = NAN;  // its Y (the first on a tie)
+    double bfsRadius = NAN;          // mm; no number when the sag at the rim is 0 (or none)
+    double departurePv = NAN;        // max D − min D (µm)
+    double departureSlopeMax = NAN;  // max |Z′ − S′| (µm/mm); no number where S′ is not finite
+};
+
+// The best-fit sphere's radius from the sag at the rim h: (h² + Z²) / 2Z; no number for Z = 0.
+double BestFitRadius(double h, double rimSag);
+// Its sag and slope at Y: S = Y² / (R (1 + √(1 − Y²/R²))), S′ = Y / (R √(1 − Y²/R²)); 0 for no radius.
+double BestFitSag(double R, double Y);
+double BestFitSlope(double R, double Y);
+
 struct RunResult {
+    SideFigures figures;
     bool inflectionFound = false;
     double inflectionHeight = 0;    // Y of the first sample whose angle did not increase (mm)
     double finalAngleShown = 0;     // FinalAngle truncated toward zero to 0.1 (degrees)
@@ -36,6 +55,8 @@ struct SeriesPoint {
     double Y = 0;      // radial height (mm)
     double Z = 0;      // sag (mm); may be no number beyond the conic's reach
     double angle = 0;  // slope angle (degrees)
+    double rho = NAN;        // local radius of curvature (mm) where locally concave, else no number
+    double departure = NAN;  // D from the best-fit sphere (µm)
 };
 
 // The slope from which the sheet notes a side's final angle (degrees).

@@ -1,7 +1,9 @@
 // Sag and slope of the sampled profile.
 #include "surface/sag.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s)
 {
@@ -74,9 +76,10 @@ Sample FastEvaluator::operator()(double Y) const
     return {Z, N / D + P};
 }
 
-void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block]) const
+void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block],
+                             double (&second)[Block]) const
 {
-    double Y2[Block], s[Block], N[Block], D[Block], P[Block], power[Block];
+    double Y2[Block], s[Block], N[Block], D[Block], P[Block], power[Block], previous[Block];
     for (int k = 0; k < Block; ++k) {
         Y2[k] = Y[k] * Y[k];
         const double t = 1.0 - m_onePlusK * m_c2 * Y2[k];
@@ -88,7 +91,9 @@ void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], doubl
         N[k] = 2.0 * m_c * Y[k] * (1.0 + s[k]) + (m_c * Y2[k] * q) * (m_onePlusK * m_c2 * Y[k]);
         D[k] = (2.0 - m_onePlusK * m_c2 * Y2[k]) + 2.0 * s[k];
         P[k] = m_twoA2 * Y[k];
+        second[k] = m_c * (q * q * q) + m_twoA2;  // c / t^(3/2), with q = 1/√t
         power[k] = Y2[k];
+        previous[k] = Y[k];
     }
     if (m_a2 != 0.0)
         for (int k = 0; k < Block; ++k)
@@ -97,14 +102,26 @@ void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], doubl
         const double a = m_a[static_cast<size_t>(i)];
         if (a != 0.0) {
             const double ia = m_ia[static_cast<size_t>(i)];
+            const double iia = (i - 1) * m_ia[static_cast<size_t>(i)];
             for (int k = 0; k < Block; ++k) {
                 P[k] += ia * power[k];
                 Z[k] += a * (power[k] * Y[k]);
+                second[k] += iia * previous[k];
             }
         }
-        for (int k = 0; k < Block; ++k)
+        for (int k = 0; k < Block; ++k) {
+            previous[k] = power[k];
             power[k] *= Y[k];
+        }
     }
     for (int k = 0; k < Block; ++k)
         slope[k] = N[k] / D[k] + P[k];
+}
+
+double FastEvaluator::second(double Y) const
+{
+    double Ys[Block], Z[Block], slope[Block], second[Block];
+    std::fill(std::begin(Ys), std::end(Ys), Y);
+    evaluate(Ys, Z, slope, second);
+    return second[0];
 }

@@ -49,8 +49,12 @@ public:
 
     // Several samples at once, each bit for bit what operator() gives: the same operations
     // in the same order, laid out so that the compiler can run them side by side.
+    // With them the second derivative Z″: c / t^(3/2) of the conic and Σ i(i−1)·a_i·Y^(i−2).
     static constexpr int Block = 8;
-    void evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block]) const;
+    void evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block],
+                  double (&second)[Block]) const;
+    // Z″ at one height, from the same formula.
+    double second(double Y) const;
 
 private:
     double m_c;

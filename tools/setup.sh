@@ -2,7 +2,7 @@
 # Installs the Debian packages Siravox builds, runs and tests with, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils shared-mime-info lintian clang libclang-rt-dev clang-tidy
+packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils shared-mime-info lintian clang libclang-rt-dev clang-tidy libdxflib-dev python3-ezdxf pkg-config
           fonts-ipafont-gothic qt6-translations-l10n poppler-utils python3)
 missing=()
 for p in "${packages[@]}"; do

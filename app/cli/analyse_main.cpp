@@ -2,6 +2,7 @@
 #include "files/design.h"
 #include "judge/designreport.h"
 #include "judge/report.h"
+#include "drawing/render/sagtablefile.h"
 #include "drawing/render/sheetrender.h"
 #include "graph/charts.h"
 #include "platform/numbers.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -24,7 +26,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE] LENS\n"
+    "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE]\n"
+    "                        [--sag-table FILE [--sag-step S]] [--dxf FILE.dxf] [--tool-radius R] LENS\n"
     "        siravox-analyse --to-json [--element N] LENS\n"
     "        siravox-analyse --elements DESIGN\n"
     "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] FILE… | -\n"
@@ -43,6 +46,10 @@ constexpr const char* Help =
     "  --sheet FILE            図面を書き出します（拡張子で .png、.pdf、.svg）\n"
     "  --magnification X       図面の倍率（既定はファイルの Magnification、なければ 3）\n"
     "  --plot FILE             解析グラフ（傾斜角、サグ量、移動回数）を書き出します（.png、.pdf、.svg）\n"
+    "  --sag-table FILE        サグ表を書き出します（.csv か .pdf）\n"
+    "  --sag-step S            サグ表の高さの間隔（mm、既定は 30 行以内になる 0.5、1、2、5 のいちばん小さいもの）\n"
+    "  --dxf FILE.dxf          レンズの断面を DXF で書き出します（mm、実寸）\n"
+    "  --tool-radius R         工具半径（mm）。局所曲率半径がこれより小さい面を notes で知らせます\n"
     "  --to-json               解析せず、レンズをレンズファイルとして出力します\n"
     "  --element N             設計ファイルの N 番目の要素を使います\n"
     "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
@@ -204,6 +211,10 @@ int run(int argc, char** argv)
     std::optional<int> jobs;
     std::string reportCsv;
     std::string profilePath;
+    std::string sagTablePath;
+    std::string dxfPath;
+    std::optional<double> sagStep;
+    double toolRadius = NAN;
     std::string sheetPath;
     std::string plotPath;
     std::string elementsOf;
@@ -261,6 +272,24 @@ int run(int argc, char** argv)
                 sheetPath = value();
             else if (arg == "--plot")
                 plotPath = value();
+            else if (arg == "--sag-table")
+                sagTablePath = value();
+            else if (arg == "--dxf")
+                dxfPath = value();
+            else if (arg == "--sag-step" || arg == "--tool-radius") {
+                const std::string n = value();
+                double v = NAN;
+                try {
+                    v = StrToFloat(n);
+                } catch (const ConversionError&) {
+                }
+                if (!(v > 0) || !std::isfinite(v))
+                    throw InputError(arg + ": 「" + n + "」は 0 より大きい数値ではありません");
+                if (arg == "--sag-step")
+                    sagStep = v;
+                else
+                    toolRadius = v;
+            }
             else if (arg == "--magnification")
                 magnification = value();
             else if (arg == "--to-json")
@@ -321,6 +350,8 @@ int run(int argc, char** argv)
             return fail(inputName(elementsOf) + ": " + e.what());
         }
     }
+    if (sagStep && sagTablePath.empty())
+        return fail("--sag-step は --sag-table と一緒に使います" + std::string(Hint));
     if (input.empty())
         return fail("入力ファイルがありません" + std::string(Hint));
 
@@ -339,7 +370,14 @@ int run(int argc, char** argv)
             return fail(inputName(input) + ": " + outcome.error);
         if (!profilePath.empty())
             WriteProfileCsv(profilePath, *leftProfile, outcome.result.right ? rightProfile.get() : nullptr);
-        if (!sheetPath.empty() || !plotPath.empty()) {
+        if (!dxfPath.empty()) {
+            try {
+                WriteLensDxf(dxfPath, LensSection(outcome.job));
+            } catch (const DxfError& e) {
+                throw InputError(e.what());
+            }
+        }
+        if (!sheetPath.empty() || !plotPath.empty() || !sagTablePath.empty()) {
             // Fonts and charts need an application; no display is needed to draw into a file.
             // Its chatter would break the one line an error gets.
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -356,6 +394,11 @@ int run(int argc, char** argv)
                 if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
                     throw InputError(error.toStdString());
             }
+            if (!sagTablePath.empty()) {
+                const SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, sagStep.value_or(0));
+                if (!WriteSagTable(table, QString::fromLocal8Bit(sagTablePath.c_str()), &error))
+                    throw InputError(error.toStdString());
+            }
             if (!plotPath.empty()) {
                 // The graphs read the walk's series: the lens walked once more, recording them.
                 auto leftSeries = std::make_unique<SideSeries>();
@@ -368,7 +411,7 @@ int run(int argc, char** argv)
                     throw InputError(error.toStdString());
             }
         }
-        print(outcome.report);
+        print(ReportJson(outcome.result, toolRadius));
         return 0;
     } catch (const InputError& e) {
         return fail(e.what());

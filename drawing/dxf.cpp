@@ -1,0 +1,166 @@
+// The section written with dxflib.
+#include "drawing/dxf.h"
+
+#include "platform/numbers.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A side's X at height Y: convex sides bulge outward from their vertex, concave ones inward.
+double sideX(const FastEvaluator& sag, double vertex, double outward, double Y)
+{
+    return vertex + outward * sag(std::fabs(Y)).Z;
+}
+
+struct Side {
+    std::vector<std::pair<double, double>> points;  // (X, Y) from −h to h
+};
+
+Side sidePoints(const std::optional<SurfaceShape>& shape, double vertex, double outward, double h)
+{
+    Side side;
+    std::optional<FastEvaluator> sag;
+    if (shape)
+        sag.emplace(*shape);
+    for (const double Y : DxfHeights(h))
+        side.points.emplace_back(sag ? sideX(*sag, vertex, outward, Y) : vertex, Y);
+    return side;
+}
+
+const char* const Dashed = "DASHED";
+
+} // namespace
+
+std::vector<double> DxfHeights(double h)
+{
+    const int m = std::max(1, static_cast<int>(std::ceil(h / 0.01 - 1e-9)));
+    std::vector<double> out;
+    out.reserve(static_cast<size_t>(2 * m + 1));
+    for (int k = -m; k <= m; ++k)
+        out.push_back(k == -m ? -h : k == m ? h : k == 0 ? 0.0 : h * k / m);
+    return out;
+}
+
+void WriteLensDxf(const std::string& path, const DxfLens& lens)
+{
+    const double h = lens.lensSize / 2;
+    const double T = lens.thickness;
+    if (!(h > 0) || !std::isfinite(h) || h > 1000 || !std::isfinite(T))
+        throw DxfError("断面を描けません（外径 " + FloatToStr(lens.lensSize) + "、中心厚 " + FloatToStr(T) + "）");
+    // Left: convex for 両凸, 平凸 and メニスカス, runs to +Z; right: convex for 両凸 only.
+    const Side left = sidePoints(lens.left, 0.0, lens.lensForm == 3 ? -1.0 : 1.0, h);
+    const Side right = sidePoints(lens.lensForm == 1 ? std::nullopt : lens.right, T, lens.lensForm == 0 ? -1.0 : 1.0, h);
+    for (const Side* side : {&left, &right})
+        for (const auto& [x, y] : side->points)
+            if (!std::isfinite(x))
+                throw DxfError("断面を描けません（サグ量が数値にならない高さがあります）");
+
+    // Whole or not at all: a file of its own beside the target, renamed when complete.
+    const std::string temporary = path + ".part";
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(temporary.c_str(), DL_Codes::AC1015));
+    if (!dw || dw->openFailed()) {
+        std::filesystem::remove(temporary);
+        throw DxfError(path + " に書き込めません");
+    }
+    dxf.writeHeader(*dw);
+    dw->dxfString(9, "$INSUNITS");
+    dw->dxfInt(70, 4);  // millimetres
+    dw->sectionEnd();
+
+    dw->sectionTables();
+    dxf.writeVPort(*dw);
+    double dash[] = {2.0, -1.0};
+    dw->tableLinetypes(4);
+    dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    dxf.writeLinetype(*dw, DL_LinetypeData(Dashed, "Dashed __ __ __", 0, 2, 3.0, dash));
+    dw->tableEnd();
+    dw->tableLayers(5);
+    dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 100, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*dw, DL_LayerData("PROFILE", 0), DL_Attributes("", DL_Codes::white, 50, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*dw, DL_LayerData("EDGE", 0), DL_Attributes("", DL_Codes::white, 35, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Dashed, 1.0));
+    dxf.writeLayer(*dw, DL_LayerData("DIM", 0), DL_Attributes("", DL_Codes::green, 18, "CONTINUOUS", 1.0));
+    dw->tableEnd();
+    dw->tableStyle(1);
+    dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dw->tableEnd();
+    dxf.writeView(*dw);
+    dxf.writeUcs(*dw);
+    dw->tableAppid(1);
+    dxf.writeAppid(*dw, "ACAD");
+    dw->tableEnd();
+    dxf.writeDimStyle(*dw, 2.5, 0.625, 0.625, 0.625, 2.5);
+    dxf.writeBlockRecord(*dw);
+    dw->tableEnd();
+    dw->sectionEnd();
+
+    dw->sectionBlocks();
+    dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(*dw, "*Model_Space");
+    dxf.writeBlock(*dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(*dw, "*Paper_Space");
+    dw->sectionEnd();
+
+    dw->sectionEntities();
+    const DL_Attributes profile("PROFILE", 256, -1, "BYLAYER", 1.0);
+    for (const Side* side : {&left, &right}) {
+        dxf.writePolyline(*dw, DL_PolylineData(static_cast<int>(side->points.size()), 0, 0, 0), profile);
+        for (const auto& [x, y] : side->points)
+            dxf.writeVertex(*dw, DL_VertexData(x, y, 0.0, 0.0));
+        dxf.writePolylineEnd(*dw);
+    }
+    const DL_Attributes edge("EDGE", 256, -1, "BYLAYER", 1.0);
+    for (const bool top : {true, false}) {
+        const auto& l = top ? left.points.back() : left.points.front();
+        const auto& r = top ? right.points.back() : right.points.front();
+        dxf.writeLine(*dw, DL_LineData(l.first, l.second, 0.0, r.first, r.second, 0.0), edge);
+    }
+    dxf.writeLine(*dw, DL_LineData(-1.0, 0.0, 0.0, T + 1.0, 0.0, 0.0), DL_Attributes("AXIS", 256, -1, "BYLAYER", 1.0));
+    const DL_Attributes dim("DIM", 256, -1, "BYLAYER", 1.0);
+    const double height = std::max(0.5, std::min(2.5, h / 8));
+    auto text = [&](double x, double y, const std::string& s) {
+        dxf.writeText(*dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, s, "Standard", 0.0), dim);
+    };
+    const double right_x = std::max(left.points.back().first, right.points.back().first);
+    text(right_x + 2 * height, h - height, "D " + FloatToStr(lens.lensSize));
+    text(right_x + 2 * height, h - 2.5 * height, "T " + FloatToStr(T));
+    text(right_x + 2 * height, h - 4 * height, "R1 " + FloatToStr(lens.leftRadius));
+    if (lens.lensForm != 1)
+        text(right_x + 2 * height, h - 5.5 * height, "R2 " + FloatToStr(lens.rightRadius));
+    dw->sectionEnd();
+
+    // No OBJECTS section: dxflib's names owners that are not there; readers make their own.
+    dw->dxfEOF();
+    dw->close();
+    dw.reset();
+    // The writer tells of no failure: a file that does not end with EOF was cut short.
+    std::error_code error;
+    std::string tail(8, '\0');
+    {
+        std::ifstream written(temporary, std::ios::binary | std::ios::ate);
+        const std::streamoff size = written ? static_cast<std::streamoff>(written.tellg()) : 0;
+        if (size >= 8) {
+            written.seekg(size - 8);
+            written.read(tail.data(), 8);
+        }
+    }
+    if (tail.find("EOF") == std::string::npos) {
+        std::filesystem::remove(temporary, error);
+        throw DxfError(path + " に書き込めません");
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw DxfError(path + " に書き込めません");
+    }
+}

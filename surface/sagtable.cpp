@@ -1,0 +1,67 @@
+// The sag table's rows and its CSV.
+#include "surface/sagtable.h"
+
+#include "platform/numbers.h"
+#include "surface/analysis.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The heights of a table: multiples of the step below the rim, then the rim itself.
+std::vector<double> heights(double h, double step)
+{
+    std::vector<double> out;
+    if (!(h > 0) || !(step > 0) || !std::isfinite(h) || !std::isfinite(step))
+        return {0.0};
+    for (int64_t k = 0;; ++k) {
+        const double Y = static_cast<double>(k) * step;
+        if (!(Y < h - 1e-9))
+            break;
+        out.push_back(Y);
+    }
+    out.push_back(h);
+    return out;
+}
+
+} // namespace
+
+double DefaultSagStep(double h)
+{
+    for (const double step : {0.5, 1.0, 2.0, 5.0})
+        if (heights(h, step).size() <= 30)
+            return step;
+    return 5.0;
+}
+
+std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step)
+{
+    const FastEvaluator evaluate(shape);
+    // The best-fit sphere through the vertex and the walk's sag at exactly h.
+    const double R = BestFitRadius(h, evaluate(h).Z);
+    std::vector<SagRow> rows;
+    for (const double Y : heights(h, step)) {
+        const Sample s = evaluate(Y);
+        rows.push_back({Y, s.Z, std::atan(s.slope) * 180.0 / std::numbers::pi, (s.Z - BestFitSag(R, Y)) * 1000.0});
+    }
+    return rows;
+}
+
+std::string SagTableCsv(const std::vector<SagSide>& sides)
+{
+    std::string out = "\xef\xbb\xbfside,Y_mm,Z_mm,slope_deg,departure_um\r\n";
+    for (const SagSide& side : sides)
+        for (const SagRow& r : side.rows)
+            out += side.side + "," + FormatFixed(r.Y, 3) + "," + FormatFixed(r.Z, 6) + "," +
+                   FormatFixed(r.slopeDegrees, 4) + "," + FormatFixed(r.departure, 3) + "\r\n";
+    return out;
+}
+
+std::string SagTableCsv(const SagTableDocument& document)
+{
+    std::vector<SagSide> sides;
+    for (const SagTableSide& s : document.sides)
+        sides.push_back({s.left ? "left" : "right", s.rows});
+    return SagTableCsv(sides);
+}
