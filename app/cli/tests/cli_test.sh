@@ -6,6 +6,9 @@ dir=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0
+# Debian's Python, where python3-ezdxf is installed, even when another python3 comes first.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 failed=0
 
 check() {  # name, expected status, pattern in the output (stdout for 0, stderr otherwise), command...
@@ -155,6 +158,35 @@ check "a lens refused by the analysis names its file" 2 '^siravox-analyse: .*/ne
   bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":0},\"Right\":{\"Radius\":50}}' >\"$work/neg.json\"; \"$cli\" \"$work/neg.json\""
 check "the first diffractive command is named" 2 '/dif.seq: 面 1 は回折面です（DIF DOE）$' \
   bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nHCO C1 1\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/dif.seq\"; \"$cli\" \"$work/dif.seq\""
+
+# What the maker checks: the five figures, the sag table, the section and the tool radius.
+check "the figures of each side" 0 '"local_radius_min": null, "local_radius_height": null, "bfs_radius": (49\.9999999|50(\.0000000)?)[0-9]*, "departure_pv": ' \
+  "$cli" "$dir/sphere.json"
+check "a tool larger than a concave side" 0 '"notes": \["right_tool_radius"\]' "$cli" --tool-radius 100 "$example"
+check "a tool that fits" 0 '"notes": \[\]' "$cli" --tool-radius 50 "$example"
+check "a tool radius of 0" 2 '^siravox-analyse: --tool-radius: 「0」は 0 より大きい数値ではありません' "$cli" --tool-radius 0 "$example"
+check "--sag-step without --sag-table" 2 '^siravox-analyse: --sag-step は --sag-table と一緒に使います' "$cli" --sag-step 1 "$example"
+check "a step beyond the rim" 2 'サグ表の間隔「11」は 0 より大きく 10 mm 以下です$' "$cli" --sag-table "$work/s.csv" --sag-step 11 "$example"
+check "sag table as CSV" 0 '"moves"' "$cli" --sag-table "$work/s.csv" "$example"
+if [ "$(head -c 3 "$work/s.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && sed -n 1p "$work/s.csv" | grep -q 'side,Y_mm,Z_mm,slope_deg,departure_um' \
+   && [ "$(grep -c '^left,' "$work/s.csv")" -eq 21 ] && grep -q '^right,10.000,0.627461,7.1808,0.000' "$work/s.csv" \
+   && "$py" -c "import csv,sys; rows=list(csv.reader(open(sys.argv[1], encoding='utf-8-sig'))); assert len(rows) == 43 and all(len(r) == 5 for r in rows)" "$work/s.csv"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sag table CSV"; head -3 "$work/s.csv"; fi
+check "sag table as PDF over pages" 0 '"moves"' "$cli" --sag-table "$work/s.pdf" --sag-step 0.1 "$example"
+if pdfinfo "$work/s.pdf" | grep -q 'Page size:.*(A4)' && [ "$(pdfinfo "$work/s.pdf" | sed -n 's/^Pages: *//p')" -ge 3 ] \
+   && pdftotext "$work/s.pdf" - | grep -q '最適球面の半径'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sag table PDF"; pdfinfo "$work/s.pdf"; fi
+check "section as DXF" 0 '"moves"' "$cli" --dxf "$work/l.dxf" "$dir/sphere.json"
+if "$py" "$dir/dxf_check.py" "$work/l.dxf" 50 50 5 20 0 >"$work/dxf.out" 2>&1; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: DXF read back"; cat "$work/dxf.out"; fi
+"$cli" --dxf "$work/m.dxf" "$example" >/dev/null
+if "$py" "$dir/dxf_check.py" "$work/m.dxf" 30 80 4 20 2 >"$work/dxf.out" 2>&1; then
+  failed=$((failed + 1)); echo "FAIL: an asphere read back as a sphere"; else passed=$((passed + 1)); fi
+pc='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":40}}'
+check "a plano-convex section" 0 '"moves"' bash -c "echo '$pc' | \"$cli\" --dxf \"$work/pc.dxf\" -"
+if "$py" "$dir/dxf_check.py" "$work/pc.dxf" 40 0 5 20 1 >"$work/dxf.out" 2>&1; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: plano-convex DXF"; cat "$work/dxf.out"; fi
+check "a DXF that cannot be written" 2 'none/l.dxf に書き込めません$' "$cli" --dxf "$work/none/l.dxf" "$dir/sphere.json"
 
 # Whole designs judged: one line per element, each result what --element N prints.
 check "report of a doublet and a lens file" 0 '"verdict": "ok"' "$cli" --report "$dir/doublet.seq" "$dir/sphere.json"
