@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -247,6 +248,91 @@ QChartView* sagChart(const SideSeries& side, const Scales& s, const QString& pre
     return view(chart, prefix + QStringLiteral("SagChart"));
 }
 
+// The local radius of curvature where the side is locally concave, on a logarithmic axis;
+// the tool radius as a dashed line when one is set.
+QChartView* rhoChart(const SideSeries& side, const Scales& s, const QString& prefix, double toolRadius)
+{
+    auto* rho = new QLineSeries;
+    rho->setObjectName(QStringLiteral("rho"));
+    double low = HUGE_VAL, high = 0;
+    for (int32_t i = 0; i < side.count; ++i) {
+        const SeriesPoint& p = side.points[static_cast<size_t>(i)];
+        if (p.rho > 0 && std::isfinite(p.rho) && p.Y <= side.lensSize / 2) {
+            rho->append(p.Y, p.rho);
+            low = std::min(low, p.rho);
+            high = std::max(high, p.rho);
+        }
+    }
+    const bool tool = toolRadius > 0 && std::isfinite(toolRadius);
+    if (tool) {
+        low = std::min(low, toolRadius);
+        high = std::max(high, toolRadius);
+    }
+    QChart* chart = newChart(rho->count() ? QStringLiteral("局所曲率半径（局所的に凹の部分）")
+                                          : QStringLiteral("局所曲率半径（局所的に凹の部分はありません）"));
+    QValueAxis* x = heightAxis(s.height);
+    auto* y = new QLogValueAxis;
+    y->setTitleText(QStringLiteral("ρ（mm）"));
+    y->setBase(10);
+    y->setLabelFormat(QStringLiteral("%g"));
+    y->setTitleFont(axisFont());
+    y->setLabelsFont(axisFont());
+    if (!(high > 0)) {
+        low = 1;
+        high = 1000;
+    }
+    y->setRange(std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high * 1.0001))));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addSeries(rho);
+    rho->attachAxis(x);
+    rho->attachAxis(y);
+    tellOnHover(rho, QStringLiteral("ρ"), QStringLiteral("mm"), 1);
+    if (tool) {
+        auto* line = new QLineSeries;
+        line->setObjectName(QStringLiteral("toolRadius"));
+        line->append(0, toolRadius);
+        line->append(s.height, toolRadius);
+        QPen pen(QColor(200, 0, 200));
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+    return view(chart, prefix + QStringLiteral("RhoChart"));
+}
+
+// The departure from the best-fit sphere in µm, with that sphere's radius and the PV.
+QChartView* departureChart(const SideSeries& side, const Scales& s, const QString& prefix)
+{
+    auto* departure = new QLineSeries;
+    departure->setObjectName(QStringLiteral("departure"));
+    double low = 0, high = 0;
+    for (int32_t i = 0; i < side.count; ++i) {
+        const SeriesPoint& p = side.points[static_cast<size_t>(i)];
+        if (std::isfinite(p.departure) && p.Y <= side.lensSize / 2) {
+            departure->append(p.Y, p.departure);
+            low = std::min(low, p.departure);
+            high = std::max(high, p.departure);
+        }
+    }
+    const SideFigures& f = side.figures;
+    const QString radius = std::isfinite(f.bfsRadius) ? number(TruncStep(f.bfsRadius, 4)) : QStringLiteral("―");
+    const QString pv = std::isfinite(f.departurePv) ? QString::fromStdString(FormatFixed(f.departurePv, 3))
+                                                    : QStringLiteral("―");
+    QChart* chart = newChart(QStringLiteral("最適球面からのずれ（R %1 mm、PV %2 µm）").arg(radius, pv));
+    const double pad = std::max((high - low) * 0.05, 1e-3);
+    QValueAxis* x = heightAxis(s.height);
+    QValueAxis* y = axis(QStringLiteral("ずれ D（µm）"), low < 0 ? low - pad : 0, high + pad);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    attach(chart, departure, x, y);
+    tellOnHover(departure, QStringLiteral("ずれ"), QStringLiteral("µm"), 4);
+    return view(chart, prefix + QStringLiteral("DepartureChart"));
+}
+
 // The fifty band counts as bars standing on the same height axis: band k spans [k, k+1) mm.
 QChartView* bandChart(const SideSeries& side, const Scales& s, const QString& prefix)
 {
@@ -299,12 +385,38 @@ QByteArray compactSvg(const QByteArray& svg)
     QByteArray closedHeader;     // the group just closed, when nothing has followed it yet
     QByteArray pendingGroup;     // an opened group not yet written: it may stay empty
     QList<QByteArray> chain;     // points of the polylines being joined
+    // A hundredth of a pixel is finer than any output shows; points that then coincide go.
+    auto shortPoint = [](const QByteArray& point) {
+        const qsizetype comma = point.indexOf(',');
+        bool okX = false, okY = false;
+        const double x = point.left(comma).toDouble(&okX);
+        const double y = point.mid(comma + 1).toDouble(&okY);
+        if (comma < 0 || !okX || !okY)
+            return point;
+        auto number = [](double v) {
+            QByteArray t = QByteArray::number(std::round(v * 100) / 100, 'f', 2);
+            while (t.endsWith('0'))
+                t.chop(1);
+            if (t.endsWith('.'))
+                t.chop(1);
+            return t == "-0" ? QByteArray("0") : t;
+        };
+        return number(x) + ',' + number(y);
+    };
     auto flushChain = [&] {
         if (chain.isEmpty())
             return;
         out += "<path fill=\"none\" vector-effect=\"none\" d=\"M";
-        for (qsizetype i = 0; i < chain.size(); ++i)
-            out += (i == 1 ? " L" : " ") + chain[i];
+        QByteArray previous;
+        int written = 0;
+        for (const QByteArray& raw : chain) {
+            const QByteArray point = shortPoint(raw);
+            if (written > 0 && point == previous)
+                continue;
+            out += (written == 1 ? " L" : " ") + point;
+            previous = point;
+            ++written;
+        }
         out += "\"/>\n";
         chain.clear();
     };
@@ -419,7 +531,14 @@ int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value)
     return missing;
 }
 
-void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane)
+QString ToolRadiusNote(bool left, double rho)
+{
+    return QStringLiteral("%1の局所曲率半径 %2 mm が工具半径より小さい部分があります")
+        .arg(left ? QStringLiteral("左面") : QStringLiteral("右面"), QString::fromStdString(FormatFixed(rho, 1)));
+}
+
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane,
+                         double toolRadius)
 {
     clear(into);
     auto* grid = new QGridLayout(into);
@@ -442,11 +561,13 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
             none->setObjectName(prefix + QStringLiteral("NotAnalysed"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumSize(440, 220);
-            grid->addWidget(none, 1, column, 3, 1);
+            grid->addWidget(none, 1, column, 5, 1);
         } else {
             grid->addWidget(angleChart(*side, scales, prefix), 1, column);
             grid->addWidget(sagChart(*side, scales, prefix), 2, column);
             grid->addWidget(bandChart(*side, scales, prefix), 3, column);
+            grid->addWidget(rhoChart(*side, scales, prefix, toolRadius), 4, column);
+            grid->addWidget(departureChart(*side, scales, prefix), 5, column);
             // Values that are no number (beyond the conic's reach) are left out and said so.
             QStringList said;
             if (const int32_t n = MissingPoints(*side, &SeriesPoint::angle))
@@ -455,7 +576,15 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
                 said << QStringLiteral("サグ量が数値にならない %1 点は描いていません").arg(n);
             auto* note = new QLabel(said.join(QLatin1Char('\n')));
             note->setObjectName(prefix + QStringLiteral("Missing"));
-            grid->addWidget(note, 4, column);
+            grid->addWidget(note, 6, column);
+            // A tool larger than the surface's smallest concave radius does not fit there.
+            const double rho = side->figures.localRadiusMin;
+            auto* tool = new QLabel(rho < toolRadius ? ToolRadiusNote(isLeft, rho) : QString());
+            tool->setObjectName(prefix + QStringLiteral("ToolRadius"));
+            QPalette red = tool->palette();
+            red.setColor(QPalette::WindowText, Qt::red);
+            tool->setPalette(red);
+            grid->addWidget(tool, 7, column);
         }
         ++column;
     }

@@ -5,6 +5,8 @@
 #include "surface/analysis.h"
 
 #include <QPointF>
+
+#include <cmath>
 #include <QString>
 
 class QWidget;
@@ -12,7 +14,12 @@ class QWidget;
 // Builds the graphs into an empty widget: for each side its three charts, or a line saying it
 // has not been analysed yet. Both sides share their scales where both exist.
 // A plano-convex lens's right side is a plane: said so instead of "not yet analysed".
-void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane = false);
+// A tool radius (mm) draws a dashed line on the local radius charts and notes each side whose
+// smallest local radius is below it.
+void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane = false,
+                         double toolRadius = NAN);
+// "左面の局所曲率半径 ρ mm が工具半径より小さい部分があります" (ρ to 0.1 mm).
+QString ToolRadiusNote(bool left, double rho);
 
 // The points of a series that are numbers on the given quantity, and how many are not.
 int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);

@@ -36,6 +36,7 @@ std::vector<StoreValue> buildTable()
             }
     }
     t.push_back({std::string(MagnificationValue), S::Zumen, "Ed_Bairitu", K::Text});
+    t.push_back({"Graph_Frm->KouguHankei", S::Graph, "Ed_KouguHankei", K::Text});
     return t;
 }
 

@@ -1,4 +1,4 @@
-// The 104 stored values: their names, the field each one belongs to, and their formats.
+// The 105 stored values: their names, the field each one belongs to, and their formats.
 #pragma once
 
 #include <optional>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class StoreScreen { Main, Left, Right, Zumen };
+enum class StoreScreen { Main, Left, Right, Zumen, Graph };
 enum class StoreKind {
     Text,       // the field's text exactly as it stands
     Selection,  // a radio group's item index as decimal text, "-1" for none

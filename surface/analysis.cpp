@@ -359,6 +359,8 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
     run.moves = counter.moves;
     run.figures = figures.figures();
     recorder.finish(Y, Z, state.FinalAngle, run.bands, rho, departure);
+    if (series)
+        series->figures = run.figures;
     return run;
 }
 

@@ -80,6 +80,7 @@ struct SideSeries {
     double finalAngle = 0;        // of the last sample, untruncated (degrees)
     double endZ = 0;              // sag of the last sample (mm)
     BandMoveCounts bands{};
+    SideFigures figures;          // of the whole run
 
     void clear() { analysed = false; count = 0; inflection = false; reachesLimit = false; }
 };

@@ -405,8 +405,8 @@ int run(int argc, char** argv)
                 auto rightSeries = std::make_unique<SideSeries>();
                 AnalyseLens(outcome.job, *leftProfile, *rightProfile, leftSeries.get(), rightSeries.get());
                 QWidget graphs;
-                graphs.resize(1000, 830);
-                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1);
+                graphs.resize(1000, 1330);
+                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, toolRadius);
                 if (!WriteAnalysisGraphs(&graphs, QString::fromLocal8Bit(plotPath.c_str()), &error))
                     throw InputError(error.toStdString());
             }

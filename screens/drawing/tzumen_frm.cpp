@@ -1,7 +1,9 @@
 // The drawing screen.
 #include "screens/drawing/tzumen_frm.h"
 
+#include "drawing/dxf.h"
 #include "drawing/render/sheetrender.h"
+#include "judge/report.h"
 #include "screens/files/lensfiles.h"
 #include "screens/files/thantei_frm.h"
 #include "screens/graph/tgraph_frm.h"
@@ -77,6 +79,32 @@ TZumen_Frm::TZumen_Frm()
     AddLensFileActions(this);
     AddGraphAction(this);
     AddDesignReportAction(this);
+    AddSagTableAction(this);
+    auto* dxf = new QAction(QStringLiteral("DXF で保存…"), this);
+    dxf->setObjectName(QStringLiteral("DxfSave"));
+    connect(dxf, &QAction::triggered, this, [this] { runGuarded([this] { SaveDxf(); }); });
+    addAction(dxf);
+}
+
+void TZumen_Frm::SaveDxf()
+{
+    // The section of the lens the screens hold, read as the command line reads it.
+    LensJob job;
+    try {
+        job = ReadLensJob(CollectLensFile());
+    } catch (const InputError& e) {
+        appDialogs().reportError(QStringLiteral("DXF を作れません：%1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    const QString path =
+        ChooseSavePath(QStringLiteral("DXF で保存"), QStringLiteral("断面.dxf"), QStringLiteral("DXF (*.dxf)"), QStringLiteral("dxf"));
+    if (path.isEmpty())
+        return;
+    try {
+        WriteLensDxf(path.toStdString(), LensSection(job));
+    } catch (const DxfError& e) {
+        appDialogs().reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TZumen_Frm::buildLayout()
@@ -223,6 +251,8 @@ void TZumen_Frm::offerSave(const QPoint& at)
     menu.addAction(findChild<QAction*>(QStringLiteral("SheetPrint")));
     menu.addAction(findChild<QAction*>(QStringLiteral("GraphShow")));
     menu.addAction(findChild<QAction*>(QStringLiteral("DesignReport")));
+    menu.addAction(findChild<QAction*>(QStringLiteral("SagTableSave")));
+    menu.addAction(findChild<QAction*>(QStringLiteral("DxfSave")));
     menu.addSeparator();
     AddLensFileItems(this, menu);
     if (menu.exec(PaintBox1->mapToGlobal(at)) == save)

@@ -31,6 +31,8 @@ public:
     void Button3Click();
     // The print dialog, then the sheet on one A4 landscape page.
     void PrintSheet();
+    // "DXF で保存…": the chooser, then the section of the lens the screens hold.
+    void SaveDxf();
     void Mitsumori_BtnClick();
     void Ed_BairituKeyPress(char& key);
     void Ed_BairituEnter();

@@ -1,14 +1,26 @@
 // The analysis graph screen.
 #include "screens/graph/tgraph_frm.h"
 
+#include "drawing/render/sagtablefile.h"
 #include "graph/charts.h"
+#include "judge/report.h"
+#include "platform/Dialogs.h"
+#include "platform/numbers.h"
+#include "platform/numericfilter.h"
+#include "platform/ui/entryfield.h"
+#include "screens/files/lensfiles.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
 #include "screens/lens/tmainfrm.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 TGraph_Frm* Graph_Frm = nullptr;
 
@@ -22,15 +34,40 @@ TGraph_Frm::TGraph_Frm()
     m_graphs->setObjectName(QStringLiteral("Graphs"));
     m_graphs->setAutoFillBackground(true);
     m_scroll->setWidget(m_graphs);
+
+    // The tool radius and the sag table's step above the charts.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 6, 8, 0);
+    Ed_KouguHankei = new EntryField(QStringLiteral("Ed_KouguHankei"));
+    Ed_SagStep = new EntryField(QStringLiteral("Ed_SagStep"));
+    for (EntryField* field : {Ed_KouguHankei, Ed_SagStep}) {
+        field->setFixedWidth(80);
+        field->onKeyPress = [this, field](char& key) {
+            if (!IsNumericKeyAllowed(static_cast<unsigned char>(key), field->text().toStdString()))
+                key = 0;
+            else if (key == 13 && field == Ed_KouguHankei)
+                Redraw();
+        };
+    }
+    bar->addWidget(namedLabel(QStringLiteral("Lb_KouguHankei"), QStringLiteral("工具半径")));
+    bar->addWidget(Ed_KouguHankei);
+    bar->addWidget(new QLabel(QStringLiteral("mm")));
+    bar->addSpacing(30);
+    bar->addWidget(namedLabel(QStringLiteral("Lb_SagStep"), QStringLiteral("サグ表の間隔")));
+    bar->addWidget(Ed_SagStep);
+    bar->addWidget(new QLabel(QStringLiteral("mm（空欄は 30 行以内の 0.5、1、2、5 mm）")));
+    bar->addStretch();
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(bar);
     v->addWidget(m_scroll);
-    resize(1000, 830);
+    resize(1000, 860);
 
     auto* save = new QAction(QStringLiteral("グラフを保存…"), this);
     save->setObjectName(QStringLiteral("GraphSave"));
     connect(save, &QAction::triggered, this, [this] { runGuarded([this] { ChooseAndSave(); }); });
     addAction(save);
+    AddSagTableAction(this);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -41,7 +78,8 @@ void TGraph_Frm::FormShow()
 
 void TGraph_Frm::Redraw()
 {
-    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1);
+    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1,
+                        ToolRadius());
     // Every chart passes the right click on to the screen's menu.
     for (QWidget* w : m_graphs->findChildren<QWidget*>())
         w->setContextMenuPolicy(Qt::NoContextMenu);
@@ -56,6 +94,57 @@ void TGraph_Frm::ChooseAndSave()
 {
     SavePictureThroughChooser(QStringLiteral("グラフを保存"), QStringLiteral("解析グラフ.png"),
                               [this](const QString& path, QString* error) { return SaveGraphs(path, error); });
+}
+
+double ToolRadius()
+{
+    if (!Graph_Frm)
+        return NAN;
+    try {
+        const double r = StrToFloat(Graph_Frm->Ed_KouguHankei->text().toStdString());
+        return r > 0 && std::isfinite(r) ? r : NAN;
+    } catch (const ConversionError&) {
+        return NAN;  // empty or no number: no tool to compare with
+    }
+}
+
+void TGraph_Frm::ChooseAndSaveSagTable()
+{
+    // The lens the screens hold, judged as the command line judges it.
+    const LensFile lens = CollectLensFile();
+    LensJob job;
+    LensReport report;
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    double step = 0;
+    try {
+        job = ReadLensJob(lens);
+        report = AnalyseLens(job, *left, *right);
+        if (!Ed_SagStep->text().trimmed().isEmpty())
+            step = StrToFloat(Ed_SagStep->text().toStdString());
+        const SagTableDocument table = LensSagTable(lens, job, report, step);
+        const QString path = ChooseSavePath(QStringLiteral("サグ表を保存"), QStringLiteral("サグ表.pdf"),
+                                            QStringLiteral("PDF 文書 (*.pdf);;CSV (*.csv)"), QStringLiteral("pdf"));
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (!WriteSagTable(table, path, &error))
+            appDialogs().reportError(error);
+    } catch (const ConversionError& e) {
+        appDialogs().reportError(QStringLiteral("サグ表の間隔「%1」は数値ではありません").arg(QString::fromStdString(e.text())));
+    } catch (const InputError& e) {
+        appDialogs().reportError(QStringLiteral("サグ表を作れません：%1").arg(QString::fromUtf8(e.what())));
+    } catch (const LensJobError& e) {
+        appDialogs().reportError(QStringLiteral("サグ表を作れません：%1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void AddSagTableAction(QWidget* screen)
+{
+    auto* action = new QAction(QStringLiteral("サグ表を保存…"), screen);
+    action->setObjectName(QStringLiteral("SagTableSave"));
+    QObject::connect(action, &QAction::triggered, screen, [] { runGuarded([] { Graph_Frm->ChooseAndSaveSagTable(); }); });
+    screen->addAction(action);
 }
 
 void AddGraphAction(QWidget* screen)

@@ -3,6 +3,7 @@
 
 #include "platform/ui/screen.h"
 
+class EntryField;
 class QScrollArea;
 
 class TGraph_Frm : public Screen {
@@ -17,6 +18,11 @@ public:
     // "グラフを保存…": the chooser, then the file.
     void ChooseAndSave();
     QWidget* graphs() const { return m_graphs; }
+    // "サグ表を保存…": the chooser, then the table of the lens the screens hold (.csv or .pdf).
+    void ChooseAndSaveSagTable();
+
+    EntryField* Ed_KouguHankei;  // the tool radius (mm), stored; empty: none
+    EntryField* Ed_SagStep;      // the sag table's step (mm); empty: the default rule
 
 protected:
     void FormShow() override;
@@ -30,3 +36,7 @@ extern TGraph_Frm* Graph_Frm;
 
 // "解析グラフ…" with Ctrl+G on a screen: shows the graph screen.
 void AddGraphAction(QWidget* screen);
+// "サグ表を保存…" (SagTableSave) on a screen's right-click menu.
+void AddSagTableAction(QWidget* screen);
+// The tool radius the graph screen holds; no number when empty or not a positive number.
+double ToolRadius();

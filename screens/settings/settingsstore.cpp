@@ -2,6 +2,7 @@
 #include "screens/settings/settingsstore.h"
 
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/graph/tgraph_frm.h"
 #include "platform/ui/entryfield.h"
 #include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
@@ -73,6 +74,8 @@ QWidget* screenOf(StoreScreen screen)
         return Right_Frm;
     case StoreScreen::Zumen:
         return Zumen_Frm;
+    case StoreScreen::Graph:
+        return Graph_Frm;
     }
     return nullptr;
 }

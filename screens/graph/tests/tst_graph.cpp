@@ -4,6 +4,8 @@
 #include "platform/ui/radiogroup.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/graph/tgraph_frm.h"
+#include "platform/ui/entryfield.h"
+#include "screens/settings/settingsstore.h"
 #include "screens/surface/tleft_frm.h"
 #include "screentest.h"
 
@@ -16,6 +18,8 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace {
 
@@ -236,6 +240,69 @@ private slots:
         const QList<QPointF> tops = bars->upperSeries()->points();
         QCOMPARE(tops.size(), 4 * (last + 1));
         QCOMPARE(tops[last * 4 + 1].y(), double(left.bands[static_cast<size_t>(last)]));
+    }
+
+    // The local radius and the departure charted, the tool radius kept and compared with.
+    void theMakersFiguresAndTheToolRadius()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        QCOMPARE(Graph_Frm->Ed_KouguHankei->text(), QString());  // empty by default
+        QCOMPARE(labelText("RightToolRadius"), QString());
+        Graph_Frm->Ed_KouguHankei->setText(QStringLiteral("100"));
+        QTest::keyClick(Graph_Frm->Ed_KouguHankei, Qt::Key_Return);
+        // The meniscus's concave right side is a sphere of R 80: ρ = 80 everywhere.
+        auto* rho = seriesIn<QLineSeries>("RightRhoChart", "rho");
+        QVERIFY(rho && rho->count() > 100);
+        for (const QPointF& p : rho->points())
+            QVERIFY(std::fabs(p.y() - 80) < 1e-6);
+        QCOMPARE(seriesIn<QLineSeries>("RightRhoChart", "toolRadius")->points().first().y(), 100.0);
+        QCOMPARE(seriesIn<QLineSeries>("LeftRhoChart", "rho")->count(), 0);  // convex throughout
+        QCOMPARE(labelText("RightToolRadius"), QStringLiteral("右面の局所曲率半径 80.0 mm が工具半径より小さい部分があります"));
+        QCOMPARE(labelText("LeftToolRadius"), QString());
+        auto* view = Graph_Frm->findChild<QChartView*>(QStringLiteral("LeftDepartureChart"));
+        QVERIFY(view->chart()->title().startsWith(QStringLiteral("最適球面からのずれ（R 34.06")));
+        QVERIFY(view->chart()->title().contains(QStringLiteral("PV 45.571 µm")));
+        // Kept between runs.
+        SaveAll();
+        QCOMPARE(openTestStore()->value(QStringLiteral("Graph_Frm->KouguHankei")).toString(), QStringLiteral("100"));
+        Graph_Frm->Ed_KouguHankei->setText(QStringLiteral("50"));
+        Graph_Frm->Redraw();
+        QCOMPARE(labelText("RightToolRadius"), QString());
+    }
+
+    void sagTableAndSectionSaved()
+    {
+        QVERIFY(screens.set().openLensFile(example()));
+        for (QWidget* screen : {static_cast<QWidget*>(Graph_Frm), static_cast<QWidget*>(Zumen_Frm)})
+            QCOMPARE(child<QAction>(screen, "SagTableSave")->text(), QStringLiteral("サグ表を保存…"));
+        const QString csv = dir.filePath(QStringLiteral("sag.csv"));
+        screens.dialogs.fileName(csv);
+        Graph_Frm->Ed_SagStep->setText(QStringLiteral("2.5"));
+        child<QAction>(Graph_Frm, "SagTableSave")->trigger();
+        QFile table(csv);
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QByteArray rows = table.readAll();
+        QVERIFY(rows.startsWith("\xef\xbb\xbfside,Y_mm,Z_mm,slope_deg,departure_um\r\n"));
+        QCOMPARE(rows.count("\r\nleft,"), 5);  // 0, 2.5, 5, 7.5 and the rim 10
+        QVERIFY(rows.contains("\r\nright,10.000,0.627461,7.1808,0.000\r\n"));
+        // A step that is no number is told, and nothing is asked.
+        screens.dialogs.clear();
+        Graph_Frm->Ed_SagStep->setText(QStringLiteral("-"));
+        child<QAction>(Graph_Frm, "SagTableSave")->trigger();
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("サグ表の間隔「-」は数値ではありません")});
+        QVERIFY(screens.dialogs.choosers().isEmpty());
+        // The drawing screen's DXF of the section.
+        screens.dialogs.clear();
+        QCOMPARE(child<QAction>(Zumen_Frm, "DxfSave")->text(), QStringLiteral("DXF で保存…"));
+        const QString dxf = dir.filePath(QStringLiteral("section"));
+        screens.dialogs.fileName(dxf);
+        child<QAction>(Zumen_Frm, "DxfSave")->trigger();
+        QFile section(dxf + QStringLiteral(".dxf"));
+        QVERIFY(section.open(QIODevice::ReadOnly));
+        const QByteArray dxfText = section.readAll();
+        QVERIFY(dxfText.contains("PROFILE") && dxfText.trimmed().endsWith("EOF"));
+        QCOMPARE(screens.dialogs.errors(), QStringList());
     }
 
     void savedAsPngPdfAndSvg()
