@@ -226,14 +226,14 @@ public:
         // Locally concave: Z″ against the side's sign; the curvature is 0 elsewhere.
         const double sign = m_convex ? -1.0 : 1.0;
         for (int k = 0; k < FastEvaluator::Block; ++k) {
+            // Branch-free, so that the samples run side by side.
             const double signedSecond = sign * second[k];
-            curvature[k] = (signedSecond > 0 ? signedSecond : 0.0) * (cosine[k] * cosine[k] * cosine[k]);
-            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²), by one division.
+            curvature[k] = signedSecond * static_cast<double>(signedSecond > 0) * (cosine[k] * cosine[k] * cosine[k]);
+            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²).
             const double y = Y[k] * m_inverseR;
             const double u = std::sqrt(1.0 - y * y);
-            const double q = 1.0 / ((1.0 + u) * u);
-            departure[k] = Z[k] - (u > 0 ? Y[k] * y * u * q : Y[k] * y);  // u = 0: a sphere of radius Y
-            departureSlope[k] = std::fabs(slope[k] - y * (1.0 + u) * q);
+            departure[k] = Z[k] - Y[k] * y / (1.0 + u);
+            departureSlope[k] = std::fabs(slope[k] - y / u);
         }
     }
 
