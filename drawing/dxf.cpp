@@ -42,7 +42,7 @@ std::vector<double> DxfHeights(double h)
 {
     const int m = std::max(1, static_cast<int>(std::ceil(h / 0.01 - 1e-9)));
     std::vector<double> out;
-    out.reserve(static_cast<size_t>(2 * m + 1));
+    out.reserve(2 * static_cast<size_t>(m) + 1);
     for (int k = -m; k <= m; ++k)
         out.push_back(k == -m ? -h : k == m ? h : k == 0 ? 0.0 : h * k / m);
     return out;

@@ -97,6 +97,7 @@ Journal journal;
 
 // A crash found once must be a crash anyone can replay: the seed and the last actions are
 // printed from the sanitizers' death callback and from the fatal signals.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizers' own interface, weak when they are absent
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 void onFatalSignal(int signal)

@@ -96,6 +96,10 @@ THantei_Frm::THantei_Frm()
     auto* print = new QAction(QStringLiteral("表を印刷…"), this);
     print->setObjectName(QStringLiteral("TablePrint"));
     connect(print, &QAction::triggered, this, [this] { runGuarded([this] { printTable(); }); });
+    connect(this, &THantei_Frm::progressed, this, [this](quint64 run, quint64 done) { progress(run, done); },
+            Qt::QueuedConnection);
+    connect(this, &THantei_Frm::judgedAll, this,
+            [this](quint64 run) { runGuarded([&] { finished(run); }); }, Qt::QueuedConnection);
     Tb_Hantei->addAction(save);
     Tb_Hantei->addAction(print);
     Tb_Hantei->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -112,6 +116,7 @@ void THantei_Frm::stop()
     if (m_worker.joinable())
         m_worker.join();
     m_cancel = false;
+    ++m_run;  // what the stopped run still has on its way is stale
 }
 
 bool THantei_Frm::judge(const QString& path)
@@ -130,34 +135,32 @@ bool THantei_Frm::judge(const QString& path)
     Tb_Hantei->setRowCount(0);
     Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(path).arg(m_tasks.size()));
     showScreen();
-    m_worker = std::thread([this] {
-        std::vector<ElementJudgement> judged = JudgeTasks(
+    const quint64 run = m_run;
+    m_worker = std::thread([this, run] {
+        m_result = JudgeTasks(
             m_tasks, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
-            [this](size_t done) {
-                QMetaObject::invokeMethod(this, [this, done] { progress(done); }, Qt::QueuedConnection);
-            },
-            &m_cancel);
-        if (m_cancel)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, judged = std::move(judged)]() mutable { runGuarded([&] { finished(std::move(judged)); }); },
-            Qt::QueuedConnection);
+            [this, run](size_t done) { emit progressed(run, done); }, &m_cancel);
+        if (!m_cancel)
+            emit judgedAll(run);
     });
     return true;
 }
 
-void THantei_Frm::progress(size_t done)
+void THantei_Frm::progress(quint64 run, quint64 done)
 {
-    if (!judging() || !m_judged.empty())
+    if (run != m_run)
         return;
     Lb_Hantei->setText(QStringLiteral("%1\n判定しています… %2/%3 要素").arg(m_path).arg(done).arg(m_tasks.size()));
 }
 
-void THantei_Frm::finished(std::vector<ElementJudgement> judged)
+void THantei_Frm::finished(quint64 run)
 {
+    if (run != m_run)
+        return;
     if (m_worker.joinable())
         m_worker.join();
-    m_judged = std::move(judged);
+    m_judged = std::move(m_result);
+    m_result.clear();
     Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged));
     fillTable();
 }

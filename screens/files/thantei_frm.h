@@ -35,19 +35,26 @@ public:
 
     const std::vector<ElementJudgement>& judgements() const { return m_judged; }
 
+signals:
+    // From the judging thread, delivered on the screens' thread; `run` tells stale ones apart.
+    void progressed(quint64 run, quint64 done);
+    void judgedAll(quint64 run);
+
 protected:
     void FormClose() override;
 
 private:
     void stop();
-    void progress(size_t done);
-    void finished(std::vector<ElementJudgement> judged);
+    void progress(quint64 run, quint64 done);
+    void finished(quint64 run);
     void fillTable();
 
     QString m_path;
     std::vector<ElementTask> m_tasks;
     std::vector<ElementJudgement> m_judged;
+    std::vector<ElementJudgement> m_result;  // the worker's, taken once it has been joined
     std::atomic<bool> m_cancel{false};
+    quint64 m_run = 0;
     std::thread m_worker;
 };
 
