@@ -11,7 +11,7 @@ actions=${2:-20000}
 first=${3:-1}
 tools/setup.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIRAVOX_SANITIZE=ON >/dev/null
-cmake --build build-asan --target monkey >/dev/null
+cmake --build build-asan --target monkey >"${TMPDIR:-/tmp}/soak-build.log" 2>&1 || { tail -30 "${TMPDIR:-/tmp}/soak-build.log"; exit 2; }
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
