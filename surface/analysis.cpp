@@ -121,6 +121,26 @@ private:
     int32_t m_countdown = 0;
 };
 
+// What every walk leaves once its last sample is taken: the end sags, the edge thickness,
+// the final angle and the run's own results.
+void endRun(AnalysisState& state, const AnalysisInput& in, RunResult& run, double Y, double Z, double finalAngle,
+            const MoveCounter& counter)
+{
+    if (in.side == 1) {
+        state.LeftEndZ = Z;
+        if (in.lensForm == 1)
+            state.RightEndZ = 0;
+    } else {
+        state.RightEndZ = Z;
+    }
+    ComputeEdgeThickness(state, in.lensForm, in.thickness, state.LeftEndZ, state.RightEndZ);
+    state.FinalAngle = finalAngle;
+    run.finalAngleShown = TruncStep(state.FinalAngle, 1);
+    run.lastY = Y;
+    run.endZ = Z;
+    run.moves = counter.moves;
+}
+
 template <class Evaluate>
 RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, const Evaluate& evaluate,
                SideSeries* series = nullptr)
@@ -157,19 +177,7 @@ RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profil
         }
     }
 
-    if (in.side == 1) {
-        state.LeftEndZ = Z;
-        if (in.lensForm == 1)
-            state.RightEndZ = 0;
-    } else {
-        state.RightEndZ = Z;
-    }
-    ComputeEdgeThickness(state, in.lensForm, in.thickness, state.LeftEndZ, state.RightEndZ);
-    state.FinalAngle = theta * DegreesPerRadian;
-    run.finalAngleShown = TruncStep(state.FinalAngle, 1);
-    run.lastY = Y;
-    run.endZ = Z;
-    run.moves = counter.moves;
+    endRun(state, in, run, Y, Z, theta * DegreesPerRadian, counter);
     recorder.finish(Y, Z, state.FinalAngle, run.bands);
     return run;
 }
@@ -344,19 +352,7 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
         }
     }
 
-    if (in.side == 1) {
-        state.LeftEndZ = Z;
-        if (in.lensForm == 1)
-            state.RightEndZ = 0;
-    } else {
-        state.RightEndZ = Z;
-    }
-    ComputeEdgeThickness(state, in.lensForm, in.thickness, state.LeftEndZ, state.RightEndZ);
-    state.FinalAngle = angleOf(slope);
-    run.finalAngleShown = TruncStep(state.FinalAngle, 1);
-    run.lastY = Y;
-    run.endZ = Z;
-    run.moves = counter.moves;
+    endRun(state, in, run, Y, Z, angleOf(slope), counter);
     run.figures = figures.figures();
     recorder.finish(Y, Z, state.FinalAngle, run.bands, rho, departure);
     if (series)

@@ -28,6 +28,22 @@ QString example()
     return QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox");
 }
 
+// The example lens with some of its text replaced, as a file of the test's own.
+QString exampleWith(const QTemporaryDir& dir, const char* name, std::initializer_list<std::pair<const char*, const char*>> edits)
+{
+    QFile in(example());
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("no example");
+    QByteArray lens = in.readAll();
+    for (const auto& [from, to] : edits)
+        lens.replace(from, to);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(lens) != lens.size())
+        qFatal("cannot write %s", name);
+    return path;
+}
+
 template <class T>
 T* seriesIn(const char* chart, const char* name)
 {
@@ -109,20 +125,10 @@ private slots:
 
     void theInflectionMarkerStandsAtTheWalksHeight()
     {
-        QByteArray lens;
-        {
-            QFile f(example());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            lens = f.readAll();
-        }
         // A strong r⁴ term bends the left surface back: an inflection point.
-        lens.replace("\"-2.1\", \"0\", \"3.5\"", "\"-1\", \"0\", \"0\"");
-        lens.replace("\"5\", \"0\", \"8\"", "\"4\", \"0\", \"0\"");
-        const QString path = dir.filePath(QStringLiteral("inflection.siravox"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(lens);
-        out.close();
+        const QString path = exampleWith(dir, "inflection.siravox",
+                                         {{"\"-2.1\", \"0\", \"3.5\"", "\"-1\", \"0\", \"0\""},
+                                          {"\"5\", \"0\", \"8\"", "\"4\", \"0\", \"0\""}});
         QVERIFY(screens.set().openLensFile(path));
         child<QAction>(MainFrm, "GraphShow")->trigger();
         QVERIFY(MainFrm->LeftSeries.inflection);
@@ -201,18 +207,8 @@ private slots:
     // A steep sphere (R 11 on a 20 mm lens): the slope passes 60° before the rim.
     void axesMarkersAndBands()
     {
-        QByteArray lens;
-        {
-            QFile f(example());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            lens = f.readAll();
-        }
-        lens.replace("\"Radius\": \"30\",\n    \"K\": \"-0.8\"", "\"Radius\": \"11\",\n    \"K\": \"0\"");
-        const QString path = dir.filePath(QStringLiteral("steep.siravox"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(lens);
-        out.close();
+        const QString path = exampleWith(dir, "steep.siravox",
+                                         {{"\"Radius\": \"30\",\n    \"K\": \"-0.8\"", "\"Radius\": \"11\",\n    \"K\": \"0\""}});
         QVERIFY(screens.set().openLensFile(path));
         child<QAction>(MainFrm, "GraphShow")->trigger();
         const SideSeries& left = MainFrm->LeftSeries;
