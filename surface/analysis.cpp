@@ -73,6 +73,19 @@ public:
         m_countdown = m_series->stride;
     }
     // Angles are only worked out for the samples kept: the walk itself decides on slopes.
+    // Whether the next sample() keeps a point; a sample() must follow each true answer, and a
+    // false one stands for the sample() it spares (the countdown moves on).
+    bool keeps(double slope)
+    {
+        if (!m_series)
+            return false;
+        if (m_countdown > 1 && (m_series->reachesLimit || !reachesLimit(slope))) {
+            --m_countdown;
+            return false;
+        }
+        return true;
+    }
+
     void sample(double Y, double Z, double slope, double rho = NAN, double departure = NAN)
     {
         if (!m_series)
@@ -233,16 +246,42 @@ public:
     {
         // Locally concave: Z″ against the side's sign; the curvature is 0 elsewhere.
         const double sign = m_convex ? -1.0 : 1.0;
+        // Branch-free arithmetic, so that the samples run side by side: (x + |x|)/2 is x where
+        // x > 0 and 0 elsewhere.
         for (int k = 0; k < FastEvaluator::Block; ++k) {
-            // Branch-free, so that the samples run side by side.
             const double signedSecond = sign * second[k];
-            curvature[k] = signedSecond * static_cast<double>(signedSecond > 0) * (cosine[k] * cosine[k] * cosine[k]);
-            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²).
+            curvature[k] = 0.5 * (signedSecond + std::fabs(signedSecond)) * (cosine[k] * cosine[k] * cosine[k]);
+        }
+        // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²).
+        for (int k = 0; k < FastEvaluator::Block; ++k) {
             const double y = Y[k] * m_inverseR;
             const double u = std::sqrt(1.0 - y * y);
             departure[k] = Z[k] - Y[k] * y / (1.0 + u);
             departureSlope[k] = std::fabs(slope[k] - y / u);
         }
+        // The block's extremes over the samples up to the rim; a departure that is no number,
+        // or a slope departure that is not finite, is counted apart.
+        double low = HUGE_VAL, high = -HUGE_VAL, steepest = 0;
+        int noDeparture = 0, noSlope = 0, inside = 0;
+        for (int k = 0; k < FastEvaluator::Block; ++k) {
+            const bool in = Y[k] <= m_h;
+            const double D = departure[k];
+            const double Ds = departureSlope[k];
+            inside += in;
+            noDeparture += in && D != D;
+            noSlope += in && !(Ds < HUGE_VAL);
+            low = in && D < low ? D : low;
+            high = in && D > high ? D : high;
+            steepest = in && Ds > steepest ? Ds : steepest;
+        }
+        if (inside == 0)
+            return;
+        m_any = true;
+        m_noDeparture += noDeparture;
+        m_noSlope += noSlope;
+        m_low = std::min(m_low, low);
+        m_high = std::max(m_high, high);
+        m_slope = std::max(m_slope, steepest);
     }
 
     // Sample k of the prepared block, in walk order.
@@ -255,16 +294,6 @@ public:
             m_curvature = curvature[k];
             m_height = Y;
         }
-        const double D = departure[k];
-        if (!(D >= m_low))
-            m_low = std::isnan(D) ? NAN : D;
-        if (!(D <= m_high))
-            m_high = std::isnan(D) ? NAN : D;
-        m_any = true;
-        if (!std::isfinite(departureSlope[k]))
-            m_slopeFinite = false;
-        else if (departureSlope[k] > m_slope)
-            m_slope = departureSlope[k];
     }
 
     // The local radius of sample k where it is locally concave; no number elsewhere.
@@ -278,9 +307,9 @@ public:
             f.localRadiusHeight = m_height;
         }
         f.bfsRadius = m_R;
-        if (m_any && !std::isnan(m_low) && !std::isnan(m_high))
+        if (m_any && m_noDeparture == 0)
             f.departurePv = (m_high - m_low) * 1000.0;
-        if (m_any && m_slopeFinite)
+        if (m_any && m_noSlope == 0)
             f.departureSlopeMax = m_slope * 1000.0;
         return f;
     }
@@ -299,7 +328,8 @@ private:
     double m_low = HUGE_VAL;
     double m_high = -HUGE_VAL;
     double m_slope = 0;
-    bool m_slopeFinite = true;
+    int64_t m_noDeparture = 0;  // samples whose departure is no number
+    int64_t m_noSlope = 0;      // samples whose slope departure is not finite
     bool m_any = false;
 };
 
@@ -322,8 +352,7 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
     double Y = 0.0;
     double Z = 0.0;
     double slope = 0.0;  // the previous sample's, 0 before the first (an angle of 0)
-    double rho = NAN;
-    double departure = NAN;
+    int last = 0;  // the block index of the last sample taken
     for (int64_t first = 1; Y <= h; first += B) {
         for (int k = 0; k < B; ++k)
             Ys[k] = static_cast<double>(first + k) * 0.0001;
@@ -335,14 +364,15 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
             Y = Ys[k];
             Z = Zs[k];
             figures.take(k, Y);
-            rho = figures.rho(k);
-            departure = figures.departure[k] * 1000.0;
-            recorder.sample(Y, Z, slopes[k], rho, departure);
+            last = k;
+            // The local radius and departure are worked out only for the samples kept.
+            if (recorder.keeps(slopes[k]))
+                recorder.sample(Y, Z, slopes[k], figures.rho(k), figures.departure[k] * 1000.0);
             if (state.InflectionFound == 0 && angleDidNotIncrease(slope, slopes[k])) {
                 state.InflectionFound = 1;
                 run.inflectionFound = true;
                 run.inflectionHeight = Y;
-                recorder.inflection(Y, Z, angleOf(slopes[k]), rho, departure);
+                recorder.inflection(Y, Z, angleOf(slopes[k]), figures.rho(k), figures.departure[k] * 1000.0);
             }
             slope = slopes[k];
             if (countsAMove(counter, Z, slope, cosines[k])) {
@@ -354,7 +384,7 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
 
     endRun(state, in, run, Y, Z, angleOf(slope), counter);
     run.figures = figures.figures();
-    recorder.finish(Y, Z, state.FinalAngle, run.bands, rho, departure);
+    recorder.finish(Y, Z, state.FinalAngle, run.bands, figures.rho(last), figures.departure[last] * 1000.0);
     if (series)
         series->figures = run.figures;
     return run;
