@@ -406,13 +406,6 @@ double BestFitSag(double R, double Y)
     return Y * Y / (R * (1.0 + std::sqrt(1.0 - (Y / R) * (Y / R))));
 }
 
-double BestFitSlope(double R, double Y)
-{
-    if (std::isnan(R))
-        return 0;
-    return Y / (R * std::sqrt(1.0 - (Y / R) * (Y / R)));
-}
-
 // The fast evaluation may differ from the literal one in the last bit of a sample, so a
 // sample landing exactly on a band edge, a move threshold or an angle tie can count
 // differently; the two walks are shown equal on a table of surfaces, not in general.

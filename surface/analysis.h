@@ -35,9 +35,8 @@ struct SideFigures {
 
 // The best-fit sphere's radius from the sag at the rim h: (h² + Z²) / 2Z; no number for Z = 0.
 double BestFitRadius(double h, double rimSag);
-// Its sag and slope at Y: S = Y² / (R (1 + √(1 − Y²/R²))), S′ = Y / (R √(1 − Y²/R²)); 0 for no radius.
+// Its sag at Y: S = Y² / (R (1 + √(1 − Y²/R²))); 0 for no radius.
 double BestFitSag(double R, double Y);
-double BestFitSlope(double R, double Y);
 
 struct RunResult {
     SideFigures figures;

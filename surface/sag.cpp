@@ -1,9 +1,7 @@
 // Sag and slope of the sampled profile.
 #include "surface/sag.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s)
 {
@@ -116,12 +114,4 @@ void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], doubl
     }
     for (int k = 0; k < Block; ++k)
         slope[k] = N[k] / D[k] + P[k];
-}
-
-double FastEvaluator::second(double Y) const
-{
-    double Ys[Block], Z[Block], slope[Block], second[Block];
-    std::fill(std::begin(Ys), std::end(Ys), Y);
-    evaluate(Ys, Z, slope, second);
-    return second[0];
 }

@@ -53,8 +53,6 @@ public:
     static constexpr int Block = 8;
     void evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block],
                   double (&second)[Block]) const;
-    // Z″ at one height, from the same formula.
-    double second(double Y) const;
 
 private:
     double m_c;
