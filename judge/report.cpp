@@ -24,7 +24,9 @@ double number(const std::optional<FileText>& value, const std::string& name)
     try {
         return StrToFloat(value->text);
     } catch (const ConversionError&) {
-        throw InputError(name + " 「" + value->text + "」は数値ではありません");
+        // Control characters escaped as in JSON: a refusal stays one line.
+        const std::string shown = JsonString(value->text);
+        throw InputError(name + " 「" + shown.substr(1, shown.size() - 2) + "」は数値ではありません");
     }
 }
 

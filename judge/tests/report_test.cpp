@@ -46,6 +46,7 @@ TEST(LensFile, BadInputTable)
         {"an empty exponent", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,0,1],\"E\":[0,0,0,0,\"\"]"),
          "左面 E5 「」は数値ではありません"},
         {"a fifth mantissa", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,0,\"x\"]"), "左面 A5 「x」は数値ではありません"},
+        {"a line break in a number", lens("20", "\"Radius\":\"1\\n2\",\"K\":0"), "左面 R 「1\\n2」は数値ではありません"},
         {"an empty K", lens("20", "\"Radius\":50,\"K\":\"\""), "左面 K 「」は数値ではありません"},
         {"a right radius", "{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50},\"Right\":{\"Radius\":\"r\"}}",
          "右面 R 「r」は数値ではありません"},
