@@ -2,6 +2,7 @@
 #include "surface/analysis.h"
 
 #include "platform/numbers.h"
+#include "surface/lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,21 @@ public:
             --m_countdown;
             return false;
         }
+        return true;
+    }
+
+    // Whether a whole block of samples passes without a point kept (the countdown moves on then).
+    bool passes(const double (&slope)[FastEvaluator::Block])
+    {
+        if (!m_series)
+            return true;
+        if (m_countdown <= FastEvaluator::Block)
+            return false;
+        if (!m_series->reachesLimit)
+            for (double m : slope)
+                if (!(m < 1.7320))
+                    return false;
+        m_countdown -= FastEvaluator::Block;
         return true;
     }
 
@@ -204,29 +220,85 @@ SurfaceShape shapeOf(const AnalysisInput& in)
 // (atan2, then cos) worked out only where a slope cannot decide. Both functions are within
 // an ulp or two, so an answer more than 1e-12 clear of the boundary is theirs too.
 //
-// Does the angle fail to increase from the previous sample's slope to this one's?
+// Does the angle fail to increase from the previous sample's slope to this one's? The rise
+// of the angle is about (slope − previous)/(1 + slope·previous); it is weighed here against
+// 1e-12 × (1 + the larger square), which keeps a division out of every sample.
 bool angleDidNotIncrease(double previous, double slope)
 {
     if (slope == previous)
         return true;  // the same angle
-    const double rise = (slope - previous) / (1.0 + std::max(slope * slope, previous * previous));
-    if (rise > 1e-12)
+    const double rise = slope - previous;
+    const double clear = 1e-12 * (1.0 + std::max(slope * slope, previous * previous));
+    if (rise > clear)
         return false;
-    if (rise < -1e-12)
+    if (rise < -clear)
         return true;
     return std::atan2(slope, 1.0) <= std::atan2(previous, 1.0);
 }
 
-// The move counter's test with cos θ taken as 1/√(1 + slope²), which is cos(atan slope).
-bool countsAMove(MoveCounter& counter, double Z, double slope, double cosine)
+// The move counter's test, w = (20 + Z) − 20 cos θ against the threshold, without cos θ:
+// with A = 20 + Z − threshold and cos θ = 1/√(1 + slope²), w reaches the threshold where
+// A ≥ 20 cos θ, for A > 0 where A²(1 + slope²) ≥ 20². Taken so where the answer is clear by
+// a margin, by the counter's own test (atan2, then cos) elsewhere.
+bool countsAMove(MoveCounter& counter, double Z, double slope)
 {
-    const double w = (ContactRadius + Z) - cosine * ContactRadius;
     const double margin = 1e-12 * (1.0 + std::fabs(ContactRadius + Z));
-    if (w >= counter.threshold + margin)
-        return counter.count();
-    if (w < counter.threshold - margin)
-        return false;
+    const double A = (ContactRadius + Z) - counter.threshold;
+    if (A < -margin)
+        return false;  // w − threshold < A whatever the angle
+    if (A > margin) {
+        const double secant2 = 1.0 + slope * slope;
+        const double v = A * A * secant2 - ContactRadius * ContactRadius;
+        // |A − 20 cos θ| ≥ |v| / ((A + 20)(1 + slope²)), so this keeps w two margins clear.
+        const double clear = 2.0 * margin * (A + ContactRadius) * secant2;
+        if (v > clear)
+            return counter.count();
+        if (v < -clear)
+            return false;
+    }
     return counter.test(Z, std::atan2(slope, 1.0));
+}
+
+// Whether no sample of a block can count a move: countsAMove's clear "no" for every one, against
+// the threshold as it stands before the block (it rises only with a move).
+bool noMoveIn(const MoveCounter& counter, const double (&Z)[FastEvaluator::Block],
+              const double (&slope)[FastEvaluator::Block])
+{
+    const Lanes radius = Broadcast(ContactRadius);
+    const Lanes threshold = Broadcast(counter.threshold);
+    LaneMask maybe = radius < radius;
+    for (int first = 0; first < FastEvaluator::Block; first += LaneCount) {
+        const Lanes top = radius + Load(Z + first);
+        const Lanes margin = 1e-12 * (1.0 + Absolute(top));
+        const Lanes A = top - threshold;
+        const Lanes m = Load(slope + first);
+        const Lanes secant2 = 1.0 + m * m;
+        const Lanes v = A * A * secant2 - ContactRadius * ContactRadius;
+        const Lanes clear = 2.0 * margin * (A + radius) * secant2;
+        maybe |= ~((A < -margin) | ((A > margin) & (v < -clear)));
+    }
+    return !Any(maybe);
+}
+
+// Whether every sample's angle clearly rises over the one before: angleDidNotIncrease's clear
+// "no" for each, the first against the slope before the block.
+bool risesThroughout(double before, const double (&slope)[FastEvaluator::Block])
+{
+    double previous[FastEvaluator::Block];
+    previous[0] = before;
+    for (int k = 1; k < FastEvaluator::Block; ++k)
+        previous[k] = slope[k - 1];
+    const Lanes one = Broadcast(1.0);
+    LaneMask maybe = one < one;
+    for (int first = 0; first < FastEvaluator::Block; first += LaneCount) {
+        const Lanes m = Load(slope + first);
+        const Lanes p = Load(previous + first);
+        const Lanes m2 = m * m;
+        const Lanes p2 = p * p;
+        const Lanes clear = 1e-12 * (1.0 + Choose(m2 < p2, p2, m2));
+        maybe |= ~(m - p > clear);
+    }
+    return !Any(maybe);
 }
 
 // The figures of the samples up to the rim, gathered as the walk passes them.
@@ -234,70 +306,77 @@ class FigureTracker {
 public:
     FigureTracker(const AnalysisInput& in, double h, double rimSag)
         : m_h(h), m_R(BestFitRadius(h, rimSag)), m_inverseR(rimSag == 0 ? 0.0 : 1.0 / m_R),
-          m_convex(in.side == 1 ? in.lensForm != 3 : in.lensForm == 0)
+          m_sign(in.side == 1 ? (in.lensForm != 3 ? -1.0 : 1.0) : (in.lensForm == 0 ? -1.0 : 1.0))
     {
     }
 
-    // Per sample, side by side: the local curvature where the side is locally concave (else 0),
-    // the departure and its slope.
+    // The block's departures and the extremes of the figures, side by side; and whether a sample
+    // of the block may be more curved than every concave one before it.
     void prepare(const double (&Y)[FastEvaluator::Block], const double (&Z)[FastEvaluator::Block],
-                 const double (&slope)[FastEvaluator::Block], const double (&second)[FastEvaluator::Block],
-                 const double (&cosine)[FastEvaluator::Block])
+                 const double (&slope)[FastEvaluator::Block], const double (&second)[FastEvaluator::Block])
     {
-        // Locally concave: Z″ against the side's sign; the curvature is 0 elsewhere.
-        const double sign = m_convex ? -1.0 : 1.0;
-        // Branch-free arithmetic, so that the samples run side by side: (x + |x|)/2 is x where
-        // x > 0 and 0 elsewhere.
-        for (int k = 0; k < FastEvaluator::Block; ++k) {
-            const double signedSecond = sign * second[k];
-            curvature[k] = 0.5 * (signedSecond + std::fabs(signedSecond)) * (cosine[k] * cosine[k] * cosine[k]);
+        // A sample is the most curved so far only if κ = sign·Z″·cos³θ passes the best so
+        // far; weighed as κ² = Z″²/(1 + slope²)³ with room for rounding, without a root.
+        // Not a number, or a power out of range, leaves the sample to the exact test.
+        const double bar = m_curvature * (1.0 + 1e-12);
+        const Lanes bar2 = Broadcast(bar * bar * (1.0 - 1e-9));
+        const Lanes zero = Broadcast(0.0);
+        const Lanes infinity = Broadcast(HUGE_VAL);
+        const Lanes rim = Broadcast(m_h);
+        LaneMask candidate = zero < zero;
+        for (int first = 0; first < FastEvaluator::Block; first += LaneCount) {
+            const Lanes Ys = Load(Y + first);
+            const Lanes m = Load(slope + first);
+            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²), through one division:
+            // 1/(1 + u) = u·r and 1/u = (1 + u)·r with r = 1/(u(1 + u)). At u = 0 (a best fit
+            // of radius h, at the rim) S′ is infinite and S = Y·y.
+            const Lanes y = Ys * m_inverseR;
+            const Lanes u = SquareRoot(1.0 - y * y);
+            const Lanes r = 1.0 / (u * (1.0 + u));
+            const Lanes D = Load(Z + first) - Ys * Choose(u == zero, y, y * (u * r));
+            const Lanes Ds = Absolute(m - y * ((1.0 + u) * r));
+            Store(departure + first, D);
+
+            const Lanes x = m_sign * Load(second + first);
+            const Lanes secant2 = 1.0 + m * m;
+            const Lanes cube = secant2 * secant2 * secant2;
+            candidate |= ~((x <= zero) | ((x * x < bar2 * cube) & (cube < infinity)));
+
+            // Over the samples up to the rim; a departure that is no number, or a slope departure
+            // that is not finite, is counted apart.
+            const LaneMask in = Ys <= rim;
+            m_inside |= in;
+            m_noDeparture -= in & (D != D);
+            m_noSlope -= in & ~(Ds < infinity);
+            m_low = Choose(in & (D < m_low), D, m_low);
+            m_high = Choose(in & (D > m_high), D, m_high);
+            m_steepest = Choose(in & (Ds > m_steepest), Ds, m_steepest);
         }
-        // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²).
-        for (int k = 0; k < FastEvaluator::Block; ++k) {
-            const double y = Y[k] * m_inverseR;
-            const double u = std::sqrt(1.0 - y * y);
-            departure[k] = Z[k] - Y[k] * y / (1.0 + u);
-            departureSlope[k] = std::fabs(slope[k] - y / u);
-        }
-        // The block's extremes over the samples up to the rim; a departure that is no number,
-        // or a slope departure that is not finite, is counted apart.
-        double low = HUGE_VAL, high = -HUGE_VAL, steepest = 0;
-        int noDeparture = 0, noSlope = 0, inside = 0;
-        for (int k = 0; k < FastEvaluator::Block; ++k) {
-            const bool in = Y[k] <= m_h;
-            const double D = departure[k];
-            const double Ds = departureSlope[k];
-            inside += in;
-            noDeparture += in && D != D;
-            noSlope += in && !(Ds < HUGE_VAL);
-            low = in && D < low ? D : low;
-            high = in && D > high ? D : high;
-            steepest = in && Ds > steepest ? Ds : steepest;
-        }
-        if (inside == 0)
-            return;
-        m_any = true;
-        m_noDeparture += noDeparture;
-        m_noSlope += noSlope;
-        m_low = std::min(m_low, low);
-        m_high = std::max(m_high, high);
-        m_slope = std::max(m_slope, steepest);
+        m_candidate = Any(candidate);
     }
+
+    // Whether a sample of the prepared block may be the most curved so far.
+    bool candidate() const { return m_candidate; }
 
     // Sample k of the prepared block, in walk order.
-    void take(int k, double Y)
+    void take(double Y, double slope, double second)
     {
-        if (!(Y <= m_h))
+        if (!m_candidate || !(Y <= m_h))
             return;
         // Within 1e-12 counts as a tie: a sphere's equal radii keep the first sample.
-        if (curvature[k] > m_curvature * (1.0 + 1e-12)) {
-            m_curvature = curvature[k];
+        const double k = curvature(slope, second);
+        if (k > m_curvature * (1.0 + 1e-12)) {
+            m_curvature = k;
             m_height = Y;
         }
     }
 
-    // The local radius of sample k where it is locally concave; no number elsewhere.
-    double rho(int k) const { return curvature[k] > 0 ? 1.0 / curvature[k] : NAN; }
+    // The local radius of a sample where it is locally concave; no number elsewhere.
+    double rho(double slope, double second) const
+    {
+        const double k = curvature(slope, second);
+        return k > 0 ? 1.0 / k : NAN;
+    }
 
     SideFigures figures() const
     {
@@ -307,30 +386,47 @@ public:
             f.localRadiusHeight = m_height;
         }
         f.bfsRadius = m_R;
-        if (m_any && m_noDeparture == 0)
-            f.departurePv = (m_high - m_low) * 1000.0;
-        if (m_any && m_noSlope == 0)
-            f.departureSlopeMax = m_slope * 1000.0;
+        double low = HUGE_VAL, high = -HUGE_VAL, steepest = 0;
+        long long noDeparture = 0, noSlope = 0;
+        for (int k = 0; k < LaneCount; ++k) {
+            low = std::min(low, m_low[k]);
+            high = std::max(high, m_high[k]);
+            steepest = std::max(steepest, m_steepest[k]);
+            noDeparture += m_noDeparture[k];
+            noSlope += m_noSlope[k];
+        }
+        if (Any(m_inside) && noDeparture == 0)
+            f.departurePv = (high - low) * 1000.0;
+        if (Any(m_inside) && noSlope == 0)
+            f.departureSlopeMax = steepest * 1000.0;
         return f;
     }
 
-    double curvature[FastEvaluator::Block]{};
     double departure[FastEvaluator::Block]{};
-    double departureSlope[FastEvaluator::Block]{};
 
 private:
+    // The local curvature where the side is locally concave (Z″ against the side's sign), 0 elsewhere.
+    double curvature(double slope, double second) const
+    {
+        const double x = m_sign * second;
+        const double cosine = 1.0 / std::sqrt(1.0 + slope * slope);
+        return 0.5 * (x + std::fabs(x)) * (cosine * cosine * cosine);
+    }
+
     double m_h;
     double m_R;
     double m_inverseR;  // 0 for a flat best fit: S = S′ = 0
-    bool m_convex;
+    double m_sign;      // −1 on a convex side, +1 on a concave one
+    bool m_candidate = false;
     double m_curvature = 0;
     double m_height = NAN;
-    double m_low = HUGE_VAL;
-    double m_high = -HUGE_VAL;
-    double m_slope = 0;
-    int64_t m_noDeparture = 0;  // samples whose departure is no number
-    int64_t m_noSlope = 0;      // samples whose slope departure is not finite
-    bool m_any = false;
+    // Lane by lane, over the samples up to the rim.
+    LaneMask m_inside = Broadcast(0.0) < Broadcast(0.0);  // some sample taken
+    Lanes m_low = Broadcast(HUGE_VAL);
+    Lanes m_high = Broadcast(-HUGE_VAL);
+    Lanes m_steepest = Broadcast(0.0);
+    LaneMask m_noDeparture = m_inside;  // samples whose departure is no number
+    LaneMask m_noSlope = m_inside;      // samples whose slope departure is not finite
 };
 
 // The walk of the fast evaluation: samples evaluated a block at a time, side by side, then
@@ -347,44 +443,77 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
     profile.Count = 0;
 
     constexpr int B = FastEvaluator::Block;
-    double Ys[B], Zs[B], slopes[B], seconds[B], cosines[B];
+    double Ys[B], Zs[B], slopes[B], seconds[B];
     FigureTracker figures(in, h, evaluate(h).Z);
+    // Sample k of the block in all but its move, the slope before it given.
+    auto takeFigures = [&](int k, double before) {
+        const double Y = Ys[k];
+        const double Z = Zs[k];
+        figures.take(Y, slopes[k], seconds[k]);
+        // The local radius and departure are worked out only for the samples kept.
+        if (recorder.keeps(slopes[k]))
+            recorder.sample(Y, Z, slopes[k], figures.rho(slopes[k], seconds[k]), figures.departure[k] * 1000.0);
+        if (state.InflectionFound == 0 && angleDidNotIncrease(before, slopes[k])) {
+            state.InflectionFound = 1;
+            run.inflectionFound = true;
+            run.inflectionHeight = Y;
+            recorder.inflection(Y, Z, angleOf(slopes[k]), figures.rho(slopes[k], seconds[k]),
+                                figures.departure[k] * 1000.0);
+        }
+    };
+    auto takeMove = [&](int k) {
+        if (countsAMove(counter, Zs[k], slopes[k])) {
+            TallyBandMove(run.bands, counter.moves, Ys[k]);
+            RecordProfilePoint(profile, counter.moves, Ys[k], Zs[k]);
+        }
+    };
+
     double Y = 0.0;
     double Z = 0.0;
     double slope = 0.0;  // the previous sample's, 0 before the first (an angle of 0)
+    double second = 0.0;
     int last = 0;  // the block index of the last sample taken
     for (int64_t first = 1; Y <= h; first += B) {
         for (int k = 0; k < B; ++k)
             Ys[k] = static_cast<double>(first + k) * 0.0001;
         evaluate.evaluate(Ys, Zs, slopes, seconds);
-        for (int k = 0; k < B; ++k)
-            cosines[k] = 1.0 / std::sqrt(1.0 + slopes[k] * slopes[k]);
-        figures.prepare(Ys, Zs, slopes, seconds, cosines);
+        figures.prepare(Ys, Zs, slopes, seconds);
+        if (Ys[B - 1] <= h) {
+            // The whole block is taken. Most blocks count no move, find no inflection, keep no
+            // point and hold no sharper curvature: those pass without a sample taken alone.
+            // The move counter is apart from the rest, so it may take its samples after them.
+            const bool inflectionPossible = state.InflectionFound == 0 && !risesThroughout(slope, slopes);
+            if (inflectionPossible || figures.candidate() || !recorder.passes(slopes)) {
+                double before = slope;
+                for (int k = 0; k < B; ++k) {
+                    takeFigures(k, before);
+                    before = slopes[k];
+                }
+            }
+            if (!noMoveIn(counter, Zs, slopes))
+                for (int k = 0; k < B; ++k)
+                    takeMove(k);
+            last = B - 1;
+            Y = Ys[last];
+            Z = Zs[last];
+            slope = slopes[last];
+            second = seconds[last];
+            continue;
+        }
         for (int k = 0; k < B && Y <= h; ++k) {
             Y = Ys[k];
             Z = Zs[k];
-            figures.take(k, Y);
+            second = seconds[k];
             last = k;
-            // The local radius and departure are worked out only for the samples kept.
-            if (recorder.keeps(slopes[k]))
-                recorder.sample(Y, Z, slopes[k], figures.rho(k), figures.departure[k] * 1000.0);
-            if (state.InflectionFound == 0 && angleDidNotIncrease(slope, slopes[k])) {
-                state.InflectionFound = 1;
-                run.inflectionFound = true;
-                run.inflectionHeight = Y;
-                recorder.inflection(Y, Z, angleOf(slopes[k]), figures.rho(k), figures.departure[k] * 1000.0);
-            }
+            takeFigures(k, slope);
             slope = slopes[k];
-            if (countsAMove(counter, Z, slope, cosines[k])) {
-                TallyBandMove(run.bands, counter.moves, Y);
-                RecordProfilePoint(profile, counter.moves, Y, Z);
-            }
+            takeMove(k);
         }
     }
 
     endRun(state, in, run, Y, Z, angleOf(slope), counter);
     run.figures = figures.figures();
-    recorder.finish(Y, Z, state.FinalAngle, run.bands, figures.rho(last), figures.departure[last] * 1000.0);
+    recorder.finish(Y, Z, state.FinalAngle, run.bands, figures.rho(slope, second), figures.departure[last] * 1000.0);
     if (series)
         series->figures = run.figures;
     return run;

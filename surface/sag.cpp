@@ -1,6 +1,8 @@
 // Sag and slope of the sampled profile.
 #include "surface/sag.h"
 
+#include "surface/lanes.h"
+
 #include <cmath>
 
 double ComputeSlope(const SurfaceShape& shape, double Y, double t, double s)
@@ -43,6 +45,7 @@ FastEvaluator::FastEvaluator(const SurfaceShape& shape)
     for (int i = 2; i <= 20; ++i) {
         m_a[static_cast<size_t>(i)] = shape.coefficients.a(i);
         m_ia[static_cast<size_t>(i)] = i * shape.coefficients.a(i);
+        m_iia[static_cast<size_t>(i)] = (i - 1) * m_ia[static_cast<size_t>(i)];
         if (shape.coefficients.a(i) != 0.0)
             m_last = i;
     }
@@ -74,44 +77,38 @@ Sample FastEvaluator::operator()(double Y) const
     return {Z, N / D + P};
 }
 
-void FastEvaluator::evaluate(const double (&Y)[Block], double (&Z)[Block], double (&slope)[Block],
-                             double (&second)[Block]) const
+void FastEvaluator::evaluate(const double (&Ys)[Block], double (&Zs)[Block], double (&slopes)[Block],
+                             double (&seconds)[Block]) const
 {
-    double Y2[Block], s[Block], N[Block], D[Block], P[Block], power[Block], previous[Block];
-    for (int k = 0; k < Block; ++k) {
-        Y2[k] = Y[k] * Y[k];
-        const double t = 1.0 - m_onePlusK * m_c2 * Y2[k];
-        s[k] = t == -HUGE_VAL ? HUGE_VAL : std::sqrt(t);
-    }
-    for (int k = 0; k < Block; ++k) {
-        const double q = 1.0 / s[k];
-        Z[k] = m_c * Y2[k] / (1.0 + s[k]);
-        N[k] = 2.0 * m_c * Y[k] * (1.0 + s[k]) + (m_c * Y2[k] * q) * (m_onePlusK * m_c2 * Y[k]);
-        D[k] = (2.0 - m_onePlusK * m_c2 * Y2[k]) + 2.0 * s[k];
-        P[k] = m_twoA2 * Y[k];
-        second[k] = m_c * (q * q * q) + m_twoA2;  // c / t^(3/2), with q = 1/√t
-        power[k] = Y2[k];
-        previous[k] = Y[k];
-    }
-    if (m_a2 != 0.0)
-        for (int k = 0; k < Block; ++k)
-            Z[k] += m_a2 * Y2[k];
-    for (int i = 3; i <= m_last; ++i) {
-        const double a = m_a[static_cast<size_t>(i)];
-        if (a != 0.0) {
-            const double ia = m_ia[static_cast<size_t>(i)];
-            const double iia = (i - 1) * m_ia[static_cast<size_t>(i)];
-            for (int k = 0; k < Block; ++k) {
-                P[k] += ia * power[k];
-                Z[k] += a * (power[k] * Y[k]);
-                second[k] += iia * previous[k];
+    static_assert(Block % LaneCount == 0);
+    const Lanes infinity = Broadcast(HUGE_VAL);
+    for (int first = 0; first < Block; first += LaneCount) {
+        const Lanes Y = Load(Ys + first);
+        const Lanes Y2 = Y * Y;
+        const Lanes t = 1.0 - m_onePlusK * m_c2 * Y2;
+        const Lanes s = Choose(t == -infinity, infinity, SquareRoot(t));
+        const Lanes q = 1.0 / s;
+        Lanes Z = m_c * Y2 / (1.0 + s);
+        const Lanes N = 2.0 * m_c * Y * (1.0 + s) + (m_c * Y2 * q) * (m_onePlusK * m_c2 * Y);
+        const Lanes D = (2.0 - m_onePlusK * m_c2 * Y2) + 2.0 * s;
+        Lanes P = m_twoA2 * Y;
+        Lanes second = m_c * (q * q * q) + m_twoA2;  // c / t^(3/2), with q = 1/√t
+        if (m_a2 != 0.0)
+            Z += m_a2 * Y2;
+        Lanes power = Y2;  // Y^(i−1) on entry to order i
+        Lanes previous = Y;
+        for (int i = 3; i <= m_last; ++i) {
+            const double a = m_a[static_cast<size_t>(i)];
+            if (a != 0.0) {
+                P += m_ia[static_cast<size_t>(i)] * power;
+                Z += a * (power * Y);
+                second += m_iia[static_cast<size_t>(i)] * previous;
             }
+            previous = power;
+            power *= Y;
         }
-        for (int k = 0; k < Block; ++k) {
-            previous[k] = power[k];
-            power[k] *= Y[k];
-        }
+        Store(Zs + first, Z);
+        Store(slopes + first, N / D + P);
+        Store(seconds + first, second);
     }
-    for (int k = 0; k < Block; ++k)
-        slope[k] = N[k] / D[k] + P[k];
 }

@@ -63,4 +63,5 @@ private:
     int m_last;                    // highest order with a non-zero coefficient
     std::array<double, 21> m_a{};  // a_i by order
     std::array<double, 21> m_ia{}; // i × a_i by order
+    std::array<double, 21> m_iia{}; // (i − 1) × i × a_i by order
 };
