@@ -2,7 +2,7 @@
 #include "surface/analysis.h"
 
 #include "platform/numbers.h"
-#include "surface/lanes.h"
+#include "surface/blockkernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +25,8 @@ void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, doub
 }
 
 namespace {
+
+#include "surface/lanes.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target("avx"))) void clearUpperVectorHalves()
@@ -305,54 +307,24 @@ bool risesThroughout(double before, const double (&slope)[FastEvaluator::Block])
 class FigureTracker {
 public:
     FigureTracker(const AnalysisInput& in, double h, double rimSag)
-        : m_h(h), m_R(BestFitRadius(h, rimSag)), m_inverseR(rimSag == 0 ? 0.0 : 1.0 / m_R),
-          m_sign(in.side == 1 ? (in.lensForm != 3 ? -1.0 : 1.0) : (in.lensForm == 0 ? -1.0 : 1.0))
+        : m_h(h), m_R(BestFitRadius(h, rimSag)),
+          m_terms{rimSag == 0 ? 0.0 : 1.0 / m_R, // a flat best fit: S = S′ = 0
+                  in.side == 1 ? (in.lensForm != 3 ? -1.0 : 1.0) : (in.lensForm == 0 ? -1.0 : 1.0), h}
     {
+        for (int k = 0; k < FastEvaluator::Block; ++k) {
+            m_extremes.low[k] = HUGE_VAL;
+            m_extremes.high[k] = -HUGE_VAL;
+            m_extremes.steepest[k] = 0;
+            m_extremes.inside[k] = m_extremes.noDeparture[k] = m_extremes.noSlope[k] = 0;
+        }
     }
 
-    // The block's departures and the extremes of the figures, side by side; and whether a sample
-    // of the block may be more curved than every concave one before it.
+    // The block's departures and the extremes of the figures; and whether a sample of the block
+    // may be more curved than every concave one before it.
     void prepare(const double (&Y)[FastEvaluator::Block], const double (&Z)[FastEvaluator::Block],
                  const double (&slope)[FastEvaluator::Block], const double (&second)[FastEvaluator::Block])
     {
-        // A sample is the most curved so far only if κ = sign·Z″·cos³θ passes the best so
-        // far; weighed as κ² = Z″²/(1 + slope²)³ with room for rounding, without a root.
-        // Not a number, or a power out of range, leaves the sample to the exact test.
-        const double bar = m_curvature * (1.0 + 1e-12);
-        const Lanes bar2 = Broadcast(bar * bar * (1.0 - 1e-9));
-        const Lanes zero = Broadcast(0.0);
-        const Lanes infinity = Broadcast(HUGE_VAL);
-        const Lanes rim = Broadcast(m_h);
-        LaneMask candidate = zero < zero;
-        for (int first = 0; first < FastEvaluator::Block; first += LaneCount) {
-            const Lanes Ys = Load(Y + first);
-            const Lanes m = Load(slope + first);
-            // S = Y²/(R(1 + u)) and S′ = Y/(R u) with u = √(1 − Y²/R²), through one division:
-            // 1/(1 + u) = u·r and 1/u = (1 + u)·r with r = 1/(u(1 + u)). At u = 0 (a best fit
-            // of radius h, at the rim) S′ is infinite and S = Y·y.
-            const Lanes y = Ys * m_inverseR;
-            const Lanes u = SquareRoot(1.0 - y * y);
-            const Lanes r = 1.0 / (u * (1.0 + u));
-            const Lanes D = Load(Z + first) - Ys * Choose(u == zero, y, y * (u * r));
-            const Lanes Ds = Absolute(m - y * ((1.0 + u) * r));
-            Store(departure + first, D);
-
-            const Lanes x = m_sign * Load(second + first);
-            const Lanes secant2 = 1.0 + m * m;
-            const Lanes cube = secant2 * secant2 * secant2;
-            candidate |= ~((x <= zero) | ((x * x < bar2 * cube) & (cube < infinity)));
-
-            // Over the samples up to the rim; a departure that is no number, or a slope departure
-            // that is not finite, is counted apart.
-            const LaneMask in = Ys <= rim;
-            m_inside |= in;
-            m_noDeparture -= in & (D != D);
-            m_noSlope -= in & ~(Ds < infinity);
-            m_low = Choose(in & (D < m_low), D, m_low);
-            m_high = Choose(in & (D > m_high), D, m_high);
-            m_steepest = Choose(in & (Ds > m_steepest), Ds, m_steepest);
-        }
-        m_candidate = Any(candidate);
+        m_candidate = PrepareFigures(m_terms, m_curvature * (1.0 + 1e-12), m_extremes, Y, Z, slope, second, departure);
     }
 
     // Whether a sample of the prepared block may be the most curved so far.
@@ -388,16 +360,18 @@ public:
         f.bfsRadius = m_R;
         double low = HUGE_VAL, high = -HUGE_VAL, steepest = 0;
         long long noDeparture = 0, noSlope = 0;
-        for (int k = 0; k < LaneCount; ++k) {
-            low = std::min(low, m_low[k]);
-            high = std::max(high, m_high[k]);
-            steepest = std::max(steepest, m_steepest[k]);
-            noDeparture += m_noDeparture[k];
-            noSlope += m_noSlope[k];
+        bool any = false;
+        for (int k = 0; k < FastEvaluator::Block; ++k) {
+            low = std::min(low, m_extremes.low[k]);
+            high = std::max(high, m_extremes.high[k]);
+            steepest = std::max(steepest, m_extremes.steepest[k]);
+            noDeparture += m_extremes.noDeparture[k];
+            noSlope += m_extremes.noSlope[k];
+            any = any || m_extremes.inside[k] != 0;
         }
-        if (Any(m_inside) && noDeparture == 0)
+        if (any && noDeparture == 0)
             f.departurePv = (high - low) * 1000.0;
-        if (Any(m_inside) && noSlope == 0)
+        if (any && noSlope == 0)
             f.departureSlopeMax = steepest * 1000.0;
         return f;
     }
@@ -408,25 +382,18 @@ private:
     // The local curvature where the side is locally concave (Z″ against the side's sign), 0 elsewhere.
     double curvature(double slope, double second) const
     {
-        const double x = m_sign * second;
+        const double x = m_terms.sign * second;
         const double cosine = 1.0 / std::sqrt(1.0 + slope * slope);
         return 0.5 * (x + std::fabs(x)) * (cosine * cosine * cosine);
     }
 
     double m_h;
     double m_R;
-    double m_inverseR;  // 0 for a flat best fit: S = S′ = 0
-    double m_sign;      // −1 on a convex side, +1 on a concave one
+    FigureTerms m_terms;
     bool m_candidate = false;
     double m_curvature = 0;
     double m_height = NAN;
-    // Lane by lane, over the samples up to the rim.
-    LaneMask m_inside = Broadcast(0.0) < Broadcast(0.0);  // some sample taken
-    Lanes m_low = Broadcast(HUGE_VAL);
-    Lanes m_high = Broadcast(-HUGE_VAL);
-    Lanes m_steepest = Broadcast(0.0);
-    LaneMask m_noDeparture = m_inside;  // samples whose departure is no number
-    LaneMask m_noSlope = m_inside;      // samples whose slope departure is not finite
+    FigureExtremes m_extremes;
 };
 
 // The walk of the fast evaluation: samples evaluated a block at a time, side by side, then

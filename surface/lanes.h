@@ -1,25 +1,28 @@
 // A few samples side by side in the compiler's own vectors: written out, the walk's arithmetic
 // stays in registers, where the compiler left to itself spills it sample by sample.
-#pragma once
+//
+// Included inside an unnamed namespace, once per instruction set: a file built for a wider set
+// must not share an inline function with the others, or the linker may keep its copy for all.
+// SIRAVOX_LANE_COUNT: doubles per vector, 2 unless the includer says otherwise.
+// NOLINTBEGIN(readability-identifier-naming)
+#ifndef SIRAVOX_LANE_COUNT
+#define SIRAVOX_LANE_COUNT 2
+#endif
 
-#include <cmath>
-#include <cstring>
-
-// As wide as the baseline instruction set goes, so that a lane group is one register.
-using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+using Lanes = double __attribute__((vector_size(SIRAVOX_LANE_COUNT * sizeof(double))));
 using LaneMask = decltype(Lanes{} < Lanes{});  // comparisons: every bit of a lane or none
-inline constexpr int LaneCount = 2;
+constexpr int LaneCount = SIRAVOX_LANE_COUNT;
 
 [[gnu::always_inline]] inline Lanes Load(const double* p)
 {
     Lanes v;
-    std::memcpy(&v, p, sizeof v);
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 [[gnu::always_inline]] inline void Store(double* p, Lanes v)
 {
-    std::memcpy(p, &v, sizeof v);
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
 [[gnu::always_inline]] inline Lanes Broadcast(double x)
@@ -33,7 +36,7 @@ inline constexpr int LaneCount = 2;
 [[gnu::always_inline]] inline Lanes SquareRoot(Lanes v)
 {
     for (int k = 0; k < LaneCount; ++k)
-        v[k] = std::sqrt(v[k]);
+        v[k] = __builtin_sqrt(v[k]);
     return v;
 }
 
@@ -55,3 +58,4 @@ inline constexpr int LaneCount = 2;
         any |= mask[k];
     return any != 0;
 }
+// NOLINTEND(readability-identifier-naming)

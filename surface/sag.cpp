@@ -1,7 +1,7 @@
 // Sag and slope of the sampled profile.
 #include "surface/sag.h"
 
-#include "surface/lanes.h"
+#include "surface/blockkernels.h"
 
 #include <cmath>
 
@@ -80,35 +80,7 @@ Sample FastEvaluator::operator()(double Y) const
 void FastEvaluator::evaluate(const double (&Ys)[Block], double (&Zs)[Block], double (&slopes)[Block],
                              double (&seconds)[Block]) const
 {
-    static_assert(Block % LaneCount == 0);
-    const Lanes infinity = Broadcast(HUGE_VAL);
-    for (int first = 0; first < Block; first += LaneCount) {
-        const Lanes Y = Load(Ys + first);
-        const Lanes Y2 = Y * Y;
-        const Lanes t = 1.0 - m_onePlusK * m_c2 * Y2;
-        const Lanes s = Choose(t == -infinity, infinity, SquareRoot(t));
-        const Lanes q = 1.0 / s;
-        Lanes Z = m_c * Y2 / (1.0 + s);
-        const Lanes N = 2.0 * m_c * Y * (1.0 + s) + (m_c * Y2 * q) * (m_onePlusK * m_c2 * Y);
-        const Lanes D = (2.0 - m_onePlusK * m_c2 * Y2) + 2.0 * s;
-        Lanes P = m_twoA2 * Y;
-        Lanes second = m_c * (q * q * q) + m_twoA2;  // c / t^(3/2), with q = 1/√t
-        if (m_a2 != 0.0)
-            Z += m_a2 * Y2;
-        Lanes power = Y2;  // Y^(i−1) on entry to order i
-        Lanes previous = Y;
-        for (int i = 3; i <= m_last; ++i) {
-            const double a = m_a[static_cast<size_t>(i)];
-            if (a != 0.0) {
-                P += m_ia[static_cast<size_t>(i)] * power;
-                Z += a * (power * Y);
-                second += m_iia[static_cast<size_t>(i)] * previous;
-            }
-            previous = power;
-            power *= Y;
-        }
-        Store(Zs + first, Z);
-        Store(slopes + first, N / D + P);
-        Store(seconds + first, second);
-    }
+    static_assert(Block == KernelBlock);
+    const EvaluatorTerms terms{m_c, m_c2, m_onePlusK, m_a2, m_twoA2, m_last, m_a.data(), m_ia.data(), m_iia.data()};
+    EvaluateBlock(terms, Ys, Zs, slopes, seconds);
 }

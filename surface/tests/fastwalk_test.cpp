@@ -1,5 +1,6 @@
 // The fast walk against the literal one: the same discrete results, continuous ones to 1e-12.
 #include "surface/analysis.h"
+#include "surface/blockkernels.h"
 
 #include "platform/numbers.h"
 #include "surfaces.h"
@@ -141,3 +142,55 @@ TEST(FastWalk, SamplesAgreeToDoublePrecision)
 }
 
 } // namespace
+
+#if defined(__x86_64__)
+// The AVX build of the block kernels gives the baseline build's bits, figures included.
+TEST(FastWalk, BothBuildsOfTheBlockKernelsAgree)
+{
+    if (!KernelsUseAvx())
+        GTEST_SKIP() << "no AVX on this processor";
+    std::mt19937_64 random(7);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int n = 0; n < 200; ++n) {
+        std::array<double, 21> a{}, ia{}, iia{};
+        int last = 2;
+        for (int i = 2; i <= 20; ++i) {
+            if (uniform(0, 1) < 0.4) {
+                a[static_cast<size_t>(i)] = uniform(-1, 1) * std::pow(10.0, -1.3 * i);
+                last = i;
+            }
+            ia[static_cast<size_t>(i)] = i * a[static_cast<size_t>(i)];
+            iia[static_cast<size_t>(i)] = (i - 1) * ia[static_cast<size_t>(i)];
+        }
+        const double c = 1.0 / (uniform(0, 1) < 0.5 ? 1 : -1) / uniform(5, 200);
+        const EvaluatorTerms terms{c, c * c, 1.0 + uniform(-3, 1), a[2], 2 * a[2], last, a.data(), ia.data(), iia.data()};
+        // Some blocks run past the conic's reach, where the values are no numbers.
+        double Y[KernelBlock];
+        const double start = uniform(0, 60);
+        for (int k = 0; k < KernelBlock; ++k)
+            Y[k] = start + 0.0001 * k;
+        double Z[2][KernelBlock], slope[2][KernelBlock], second[2][KernelBlock], departure[2][KernelBlock];
+        BaselineKernels::EvaluateBlock(terms, Y, Z[0], slope[0], second[0]);
+        AvxKernels::EvaluateBlock(terms, Y, Z[1], slope[1], second[1]);
+        const FigureTerms figures{1.0 / uniform(-300, 300), uniform(0, 1) < 0.5 ? -1.0 : 1.0, start + 0.0004};
+        FigureExtremes extremes[2]{};
+        const double bar = uniform(0, 0.1);
+        const bool candidate[2] = {
+            BaselineKernels::PrepareFigures(figures, bar, extremes[0], Y, Z[0], slope[0], second[0], departure[0]),
+            AvxKernels::PrepareFigures(figures, bar, extremes[1], Y, Z[1], slope[1], second[1], departure[1])};
+        SCOPED_TRACE("block " + std::to_string(n));
+        EXPECT_EQ(candidate[0], candidate[1]);
+        for (int k = 0; k < KernelBlock; ++k) {
+            expectSame(Z[1][k], Z[0][k]);
+            expectSame(slope[1][k], slope[0][k]);
+            expectSame(second[1][k], second[0][k]);
+            expectSame(departure[1][k], departure[0][k]);
+            expectSame(extremes[1].low[k], extremes[0].low[k]);
+            expectSame(extremes[1].high[k], extremes[0].high[k]);
+            expectSame(extremes[1].steepest[k], extremes[0].steepest[k]);
+            EXPECT_EQ(extremes[1].noDeparture[k], extremes[0].noDeparture[k]);
+            EXPECT_EQ(extremes[1].noSlope[k], extremes[0].noSlope[k]);
+        }
+    }
+}
+#endif
