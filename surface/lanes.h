@@ -25,6 +25,18 @@ constexpr int LaneCount = SIRAVOX_LANE_COUNT;
     __builtin_memcpy(p, &v, sizeof v);
 }
 
+[[gnu::always_inline]] inline LaneMask LoadMask(const long long* p)
+{
+    LaneMask v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void StoreMask(long long* p, LaneMask v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
 [[gnu::always_inline]] inline Lanes Broadcast(double x)
 {
     Lanes v;
