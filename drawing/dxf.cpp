@@ -1,13 +1,14 @@
 // The section written with dxflib.
 #include "drawing/dxf.h"
 
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <dxflib/dl_dxf.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,33 @@ Side sidePoints(const std::optional<SurfaceShape>& shape, double vertex, double 
 
 const char* const Dashed = "DASHED";
 
+// Far more than a section at 0.01 mm can need (a 2 m lens is some 10 MB).
+constexpr size_t MaxDxfSize = size_t{1} << 30;
+
+// A folder only this process uses, removed with what is in it.
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "siravox-dxf-XXXXXX").string();
+        if (error || !::mkdtemp(pattern.data()))
+            throw DxfError("一時フォルダーを作れません");
+        m_path = pattern;
+    }
+    ~PrivateFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 std::vector<double> DxfHeights(double h)
@@ -62,14 +90,19 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
             if (!std::isfinite(x))
                 throw DxfError("断面を描けません（サグ量が数値にならない高さがあります）");
 
-    // Whole or not at all: a file of its own beside the target, renamed when complete.
-    const std::string temporary = path + ".part";
+    try {
+        CheckOutputPath(path);
+    } catch (const FileError& e) {
+        throw DxfError(e.what());
+    }
+    // dxflib writes only to a file by name: one in a folder of our own, then read back and
+    // handed to the one writer like every other output.
+    const PrivateFolder folder;
+    const std::string temporary = folder.path() + "/section.dxf";
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(temporary.c_str(), DL_Codes::AC1015));
-    if (!dw || dw->openFailed()) {
-        std::filesystem::remove(temporary);
-        throw DxfError(path + " に書き込めません");
-    }
+    if (!dw || dw->openFailed())
+        throw DxfError(ValidUtf8(path) + " に書き込めません（一時ファイルを作れません）");
     dxf.writeHeader(*dw);
     dw->dxfString(9, "$INSUNITS");
     dw->dxfInt(70, 4);  // millimetres
@@ -144,23 +177,17 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     dw->close();
     dw.reset();
     // The writer tells of no failure: a file that does not end with EOF was cut short.
-    std::error_code error;
-    std::string tail(8, '\0');
-    {
-        std::ifstream written(temporary, std::ios::binary | std::ios::ate);
-        const std::streamoff size = written ? static_cast<std::streamoff>(written.tellg()) : 0;
-        if (size >= 8) {
-            written.seekg(size - 8);
-            written.read(tail.data(), 8);
-        }
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(temporary, MaxDxfSize);
+    } catch (const FileError& e) {
+        throw DxfError(ValidUtf8(path) + " に書き込めません（" + e.what() + "）");
     }
-    if (tail.find("EOF") == std::string::npos) {
-        std::filesystem::remove(temporary, error);
-        throw DxfError(path + " に書き込めません");
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw DxfError(path + " に書き込めません");
+    if (bytes.size() > MaxDxfSize || bytes.size() < 8 || bytes.find("EOF", bytes.size() - 8) == std::string::npos)
+        throw DxfError(ValidUtf8(path) + " に書き込めません（一時ファイルが途中で切れています）");
+    try {
+        WriteOutputFile(path, bytes);
+    } catch (const FileError& e) {
+        throw DxfError(e.what());
     }
 }

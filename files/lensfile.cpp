@@ -2,14 +2,13 @@
 #include "files/lensfile.h"
 
 #include "glass/glassrecord.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -320,14 +319,13 @@ QByteArray readLimited(QFile& file)
 
 } // namespace
 
-QByteArray ReadLensFileBytes(const std::string& path)
+QByteArray ReadLensFileBytes(const std::string& path, bool regularOnly)
 {
-    QFile file(QString::fromStdString(path));
-    if (QFileInfo(file.fileName()).isDir())
-        refuse("フォルダーです");
-    if (!file.open(QIODevice::ReadOnly))
-        refuse("開けません");
-    return readLimited(file);
+    try {
+        return QByteArray::fromStdString(ReadFileBytes(path, static_cast<size_t>(MaxLensFileSize), regularOnly));
+    } catch (const FileError& e) {
+        refuse(e.what());
+    }
 }
 
 QByteArray ReadLensFileFromStdin()
@@ -440,8 +438,9 @@ std::string WriteLensFile(const LensFile& lens)
     return m.object("") + "\n";
 }
 
-std::string JsonString(std::string_view text)
+std::string JsonString(std::string_view raw)
 {
+    const std::string text = ValidUtf8(raw);
     std::string out = "\"";
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -467,9 +466,9 @@ std::string JsonString(std::string_view text)
 
 void SaveTextFile(const std::string& path, const std::string& text)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        refuse("書き込めません");
+    try {
+        WriteOutputFile(path, text);
+    } catch (const FileError& e) {
+        refuse(e.reason());
+    }
 }

@@ -73,16 +73,18 @@ std::string JsonErrorText(int parseError);
 // Checks and reads the whole text; throws LensFileError for anything that is not a lens file
 // of this version (not JSON, unknown member, wrong type, value outside its set, newer version).
 LensFile ParseLensFile(const QByteArray& bytes);
-// Reads the file at the path (UTF-8 path), refusing folders, unreadable and oversized files.
+// Reads the file at the path (the system's bytes), refusing folders, unreadable and oversized files.
 LensFile ReadLensFile(const std::string& path);
-// The bytes the file at the path holds, at most one past MaxLensFileSize; throws LensFileError.
-QByteArray ReadLensFileBytes(const std::string& path);
+// The bytes the file at the path holds, at most one past MaxLensFileSize; throws LensFileError
+// saying why it cannot be read. With regularOnly a FIFO or device is refused unopened.
+QByteArray ReadLensFileBytes(const std::string& path, bool regularOnly = false);
 // The same from standard input.
 QByteArray ReadLensFileFromStdin();
 
 // The lens as a lens file: format and version first, every member the lens has, pretty-printed.
 std::string WriteLensFile(const LensFile& lens);
-// A text as a JSON string (UTF-8 as it stands, quotes, backslashes and control characters escaped).
+// A text as a JSON string: quotes, backslashes and control characters escaped, bytes that are not
+// UTF-8 (a file name in another encoding) as U+FFFD.
 std::string JsonString(std::string_view text);
 // Writes the text to the path whole or not at all; throws LensFileError.
 void SaveTextFile(const std::string& path, const std::string& text);

@@ -1,6 +1,7 @@
 // The analysis graphs, drawn from the recorded series, the band counts and the run's results.
 #include "graph/charts.h"
 
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QToolTip>
@@ -595,35 +595,39 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
     grid->activate();
 }
 
-bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error)
+bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* error)
 {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
         return false;
     };
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf") && suffix != QLatin1String("svg"))
-        return fail(QStringLiteral("%1: グラフは .png、.pdf、.svg のいずれかで保存します").arg(path));
+    const std::string suffix = LowerSuffix(path);
+    if (suffix != "png" && suffix != "pdf" && suffix != "svg")
+        return fail(QStringLiteral("%1: グラフは .png、.pdf、.svg のいずれかで保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    try {
+        CheckOutputPath(path);
+    } catch (const FileError& e) {
+        return fail(QString::fromStdString(e.what()));
+    }
     // A graph never shown has no layout yet: show it where nobody sees it.
     if (!graphs->isVisible()) {
         graphs->setAttribute(Qt::WA_DontShowOnScreen);
         graphs->show();
         QApplication::processEvents();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     const QSize size = graphs->size();
     bool drawn = false;
-    if (suffix == QLatin1String("png")) {
+    if (suffix == "png") {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
         graphs->render(&p);
         p.end();
         drawn = image.save(&file, "PNG");
-    } else if (suffix == QLatin1String("pdf")) {
+    } else if (suffix == "pdf") {
         QPdfWriter pdf(&file);
         pdf.setTitle(QStringLiteral("解析グラフ"));
         pdf.setCreator(QStringLiteral("Siravox"));
@@ -653,7 +657,12 @@ bool WriteAnalysisGraphs(QWidget* graphs, const QString& path, QString* error)
         const QByteArray compact = compactSvg(generated.data());
         drawn = drawn && file.write(compact) == compact.size();
     }
-    if (!drawn || !file.commit())
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    if (!drawn)
+        return fail(QStringLiteral("%1 に書き込めません").arg(QString::fromStdString(ValidUtf8(path))));
+    try {
+        WriteOutputFile(path, std::string_view(file.data().constData(), static_cast<size_t>(file.data().size())));
+    } catch (const FileError& e) {
+        return fail(QString::fromStdString(e.what()));
+    }
     return true;
 }

@@ -3,12 +3,15 @@
 
 #include "files/design.h"
 #include "judge/report.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -103,8 +106,13 @@ std::string oneLine(std::string json)
     return out;
 }
 
-std::string csvCell(const std::string& text)
+// A text cell: valid UTF-8 (a file name in another encoding shows U+FFFD), and never a live
+// formula: what a spreadsheet would take for one (=, +, -, @, tab, CR first) gets an apostrophe.
+std::string csvCell(const std::string& raw)
 {
+    std::string text = ValidUtf8(raw);
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        text.insert(0, 1, '\'');
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
@@ -118,13 +126,21 @@ std::string csvCell(const std::string& text)
 
 } // namespace
 
-std::vector<ElementTask> ReadElementTasks(const std::string& file)
+std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly)
 {
     try {
-        const QByteArray bytes = ReadLensFileBytes(file);
+        const QByteArray bytes = ReadLensFileBytes(file, regularOnly);
         if (const std::optional<DesignFormat> format = DesignFormatOf(file))
             return designTasks(file, bytes, *format);
-        return lensFileTask(file, bytes);
+        // A text of another kind is not a broken lens file: say what it is not.
+        const std::string suffix = LowerSuffix(file);
+        try {
+            return lensFileTask(file, bytes);
+        } catch (const LensFileError&) {
+            if (suffix != "siravox" && suffix != "json")
+                return {unreadableFile(file, "設計ファイル（.zmx、.seq）でもレンズファイル（.siravox、.json）でもありません")};
+            throw;
+        }
     } catch (const LensFileError& e) {
         return {unreadableFile(file, e.what())};
     }
@@ -166,28 +182,48 @@ ElementJudgement JudgeElement(const ElementTask& task)
 
 std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
                                          const std::function<void(size_t done)>& progress,
-                                         const std::atomic<bool>* cancel)
+                                         const std::atomic<bool>* cancel,
+                                         const std::function<void(const ElementJudgement&)>& ready)
 {
     std::vector<std::optional<ElementJudgement>> judged(tasks.size());
     std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
     std::mutex tell;
+    size_t done = 0;       // under tell
+    size_t delivered = 0;  // under tell: judgements handed to `ready`
     auto work = [&] {
         for (size_t i = next++; i < tasks.size(); i = next++) {
             if (cancel && cancel->load())
                 return;
-            judged[i] = JudgeElement(tasks[i]);
-            const size_t finished = ++done;
-            if (progress) {
-                const std::lock_guard<std::mutex> guard(tell);
-                progress(finished);
+            std::optional<ElementJudgement> j;
+            try {
+                j = JudgeElement(tasks[i]);
+            } catch (const std::exception& e) {
+                // Out of memory or the like: this element is not judged, the others are.
+                j = tasks[i].judgement;
+                j->verdict = Verdict::Unreadable;
+                j->result.reset();
+                j->reasons = {std::string("判定できませんでした（") +
+                              (dynamic_cast<const std::bad_alloc*>(&e) ? "メモリーが足りません" : "内部のエラーです") + "）"};
             }
+            const std::lock_guard<std::mutex> guard(tell);
+            judged[i] = std::move(j);
+            ++done;
+            if (progress)
+                progress(done);
+            if (ready)
+                for (; delivered < judged.size() && judged[delivered]; ++delivered)
+                    ready(*judged[delivered]);
         }
     };
     const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(jobs, 1)), 1, std::max<size_t>(tasks.size(), 1));
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had (a process limit): judge with those that started
+        }
+    }
     work();
     for (std::thread& t : pool)
         t.join();
@@ -263,19 +299,13 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
                std::to_string(s->moves);
     };
     for (const ElementJudgement& j : judgements) {
-        std::vector<std::string> cells{
-            j.file,
-            j.element ? std::to_string(*j.element) : "",
-            SurfacesText(j.surfaces),
-            j.glass.value_or(""),
-            j.lensSize ? ShortestText(*j.lensSize) : "",
-            j.thickness ? ShortestText(*j.thickness) : "",
-            j.form ? FormText(*j.form) : "",
-            VerdictText(j.verdict),
-            ReasonsText(j.reasons),
-        };
         std::string row;
-        for (const std::string& cell : cells)
+        for (const std::string& cell : {j.file, j.element ? std::to_string(*j.element) : "", SurfacesText(j.surfaces),
+                                        j.glass.value_or("")})
+            row += csvCell(cell) + ",";
+        // Numbers stay numbers, a negative one included.
+        row += (j.lensSize ? ShortestText(*j.lensSize) : "") + "," + (j.thickness ? ShortestText(*j.thickness) : "") + ",";
+        for (const std::string& cell : {j.form ? FormText(*j.form) : "", VerdictText(j.verdict), ReasonsText(j.reasons)})
             row += csvCell(cell) + ",";
         row += side(j.result ? std::optional<SideReport>(j.result->left) : std::nullopt) + ",";
         row += side(j.result ? j.result->right : std::nullopt) + ",";

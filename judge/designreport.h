@@ -32,18 +32,22 @@ struct ElementTask {
 };
 
 // The elements of one file in file order, read as opening that element reads it. A file that
-// cannot be read at all gives one task without an element, judged unreadable.
-std::vector<ElementTask> ReadElementTasks(const std::string& file);
+// cannot be read at all gives one task without an element, judged unreadable. The program passes
+// regularOnly: a FIFO or device would hold its screens.
+std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly = false);
 
 // The verdict of one task: the analysis siravox-analyse --element N runs, then the sheet's notes.
 ElementJudgement JudgeElement(const ElementTask& task);
 
-// Judges every task on `jobs` threads (at least one); the results in task order. `progress`
-// (from the judging threads) is told each finished task; a set `cancel` stops handing out
-// tasks, and those not judged are left out.
+// Judges every task on up to `jobs` threads, the caller's among them: as many as can be started.
+// The results in task order. `progress` (from the judging threads, one at a time) is told the
+// number finished, rising by one each call; `ready` (likewise) each judgement as soon as it and
+// every one before it are done, in task order. A set `cancel` stops handing out tasks, and those
+// not judged are left out. A task that fails (no memory) is judged unreadable with the reason.
 std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
                                          const std::function<void(size_t done)>& progress = {},
-                                         const std::atomic<bool>* cancel = nullptr);
+                                         const std::atomic<bool>* cancel = nullptr,
+                                         const std::function<void(const ElementJudgement&)>& ready = {});
 
 // The judgement as one JSON Lines object, with the newline.
 std::string JudgementJsonLine(const ElementJudgement& j);

@@ -5,9 +5,9 @@
 #include "glass/catalogue.h"
 #include "glass/glassrecord.h"
 #include "lens/lensspec.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -219,10 +219,6 @@ std::string ReportJson(const LensReport& r, double toolRadius)
 
 void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagProfile* right)
 {
-    // Written whole or not at all.
-    QSaveFile csv(QString::fromLocal8Bit(path.c_str()));
-    if (!csv.open(QIODevice::WriteOnly))
-        throw InputError(path + " に書き込めません");
     std::string rows = "side,n,Y,Z\n";
     auto add = [&](const char* name, const SagProfile& profile) {
         for (int32_t n = 1; n <= profile.Count; ++n)
@@ -231,8 +227,11 @@ void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagP
     add("left", left);
     if (right)
         add("right", *right);
-    if (csv.write(rows.data(), static_cast<qint64>(rows.size())) != static_cast<qint64>(rows.size()) || !csv.commit())
-        throw InputError(path + " に書き込めません");
+    try {
+        WriteOutputFile(path, rows);
+    } catch (const FileError& e) {
+        throw InputError(e.what());
+    }
 }
 
 namespace {

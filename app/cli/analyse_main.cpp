@@ -5,14 +5,15 @@
 #include "drawing/render/sagtablefile.h"
 #include "drawing/render/sheetrender.h"
 #include "graph/charts.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 #include <QApplication>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -75,9 +76,9 @@ QByteArray readInput(const std::string& input)
     if (input == "-")
         return ReadLensFileFromStdin();
     try {
-        return ReadLensFileBytes(QString::fromLocal8Bit(input.c_str()).toStdString());
+        return ReadLensFileBytes(input);
     } catch (const LensFileError& e) {
-        throw InputError(input + ": " + e.what());
+        throw InputError(ValidUtf8(input) + ": " + e.what());
     }
 }
 
@@ -95,7 +96,8 @@ double magnificationOf(const std::string& text, const char* from)
 
 int fail(const std::string& message)
 {
-    std::cerr << "siravox-analyse: " << message << '\n';
+    // A file name in another encoding must not make the message itself unreadable.
+    std::cerr << "siravox-analyse: " << ValidUtf8(message) << '\n';
     return 2;
 }
 
@@ -170,6 +172,14 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
                 files.push_back(line);
         }
     }
+    // A CSV that cannot be written is told before the long work, not after it.
+    if (!csvPath.empty()) {
+        try {
+            CheckOutputPath(csvPath);
+        } catch (const FileError& e) {
+            throw InputError(e.what());
+        }
+    }
     std::vector<ElementTask> tasks;
     for (const std::string& file : files) {
         std::vector<ElementTask> more = ReadElementTasks(file);
@@ -178,26 +188,38 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
     // Progress for a person watching, never into a file or pipe.
     const bool tell = ::isatty(STDERR_FILENO) == 1;
     const size_t total = tasks.size();
-    const std::vector<ElementJudgement> judged = JudgeTasks(tasks, jobs, [&](size_t done) {
-        if (tell)
-            std::fprintf(stderr, "\r%zu/%zu 要素", done, total);
-    });
+    // Each line as soon as it and those before it are judged: a run cut short keeps what it judged.
+    // A closed standard output stops the lines, not the judging: the CSV is still written.
+    bool outputFailed = false;
+    const std::vector<ElementJudgement> judged = JudgeTasks(
+        tasks, jobs,
+        [&](size_t done) {
+            if (tell)
+                std::fprintf(stderr, "\r%zu/%zu 要素", done, total);
+        },
+        nullptr,
+        [&](const ElementJudgement& j) {
+            if (outputFailed)
+                return;
+            try {
+                print(JudgementJsonLine(j));
+            } catch (const InputError&) {
+                outputFailed = true;
+            }
+        });
     if (tell)
         std::fprintf(stderr, "\n");
-    std::string lines;
-    bool unreadableFile = false;
-    for (const ElementJudgement& j : judged) {
-        lines += JudgementJsonLine(j);
-        unreadableFile = unreadableFile || !j.element;
-    }
-    print(lines);
+    const bool unreadableFile =
+        std::any_of(judged.begin(), judged.end(), [](const ElementJudgement& j) { return !j.element; });
     if (!csvPath.empty()) {
-        const std::string csv = JudgementCsv(judged);
-        QSaveFile file(QString::fromLocal8Bit(csvPath.c_str()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-            !file.commit())
-            throw InputError(csvPath + " に書き込めません");
+        try {
+            WriteOutputFile(csvPath, JudgementCsv(judged));
+        } catch (const FileError& e) {
+            throw InputError(e.what());
+        }
     }
+    if (outputFailed)
+        throw InputError("標準出力に書き込めません");
     return unreadableFile ? 2 : 0;
 }
 
@@ -363,6 +385,14 @@ int run(int argc, char** argv)
         }
         if (magnification)
             magnificationOf(*magnification, "--magnification");  // a bad option is told before any analysis
+        for (const std::string* out : {&profilePath, &dxfPath, &sheetPath, &plotPath, &sagTablePath}) {
+            try {
+                if (!out->empty())
+                    CheckOutputPath(*out);
+            } catch (const FileError& e) {
+                throw InputError(e.what());
+            }
+        }
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
         const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile);
@@ -391,12 +421,12 @@ int run(int argc, char** argv)
                                                    : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
                 SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
                 sheet.measure = SheetTextWidth;
-                if (!WriteSheet(PaintSheet(sheet), QString::fromLocal8Bit(sheetPath.c_str()), &error))
+                if (!WriteSheet(PaintSheet(sheet), sheetPath, &error))
                     throw InputError(error.toStdString());
             }
             if (!sagTablePath.empty()) {
                 const SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, sagStep.value_or(0));
-                if (!WriteSagTable(table, QString::fromLocal8Bit(sagTablePath.c_str()), &error))
+                if (!WriteSagTable(table, sagTablePath, &error))
                     throw InputError(error.toStdString());
             }
             if (!plotPath.empty()) {
@@ -407,7 +437,7 @@ int run(int argc, char** argv)
                 QWidget graphs;
                 graphs.resize(1000, 1330);
                 BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, toolRadius);
-                if (!WriteAnalysisGraphs(&graphs, QString::fromLocal8Bit(plotPath.c_str()), &error))
+                if (!WriteAnalysisGraphs(&graphs, plotPath, &error))
                     throw InputError(error.toStdString());
             }
         }
@@ -422,6 +452,8 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A closed pipe is a failed write to report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     // Whatever escapes is still one line and status 2.
     try {
         return run(argc, argv);

@@ -2,13 +2,13 @@
 #include "drawing/render/sagtablefile.h"
 
 #include "drawing/render/sheetrender.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -130,21 +130,25 @@ bool paintPdf(const SagTableDocument& doc, QPdfWriter& pdf)
 
 } // namespace
 
-bool WriteSagTable(const SagTableDocument& document, const QString& path, QString* error)
+bool WriteSagTable(const SagTableDocument& document, const std::string& path, QString* error)
 {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
         return false;
     };
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("csv") && suffix != QLatin1String("pdf"))
-        return fail(QStringLiteral("%1: サグ表は .csv か .pdf で保存します").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
+    const std::string suffix = LowerSuffix(path);
+    if (suffix != "csv" && suffix != "pdf")
+        return fail(QStringLiteral("%1: サグ表は .csv か .pdf で保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    try {
+        CheckOutputPath(path);
+    } catch (const FileError& e) {
+        return fail(QString::fromStdString(e.what()));
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     bool drawn = false;
-    if (suffix == QLatin1String("csv")) {
+    if (suffix == "csv") {
         const std::string csv = SagTableCsv(document);
         drawn = file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
     } else {
@@ -153,7 +157,5 @@ bool WriteSagTable(const SagTableDocument& document, const QString& path, QStrin
         pdf.setCreator(QStringLiteral("Siravox"));
         drawn = paintPdf(document, pdf);
     }
-    if (!drawn || !file.commit())
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
-    return true;
+    return WriteRenderedFile(drawn, file.data(), path, error);
 }

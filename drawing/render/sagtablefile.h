@@ -6,5 +6,5 @@
 #include <QString>
 
 // Writes the table by the file's extension (.csv, .pdf), whole or not at all; false with a
-// one-line message otherwise.
-bool WriteSagTable(const SagTableDocument& document, const QString& path, QString* error);
+// one-line message otherwise. The path is the system's bytes (QFile::encodeName of a chosen name).
+bool WriteSagTable(const SagTableDocument& document, const std::string& path, QString* error);

@@ -1,13 +1,14 @@
 // Replaying the display list with QPainter.
 #include "drawing/render/sheetrender.h"
 
-#include <QFileInfo>
+#include "platform/files.h"
+
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <set>
@@ -331,24 +332,45 @@ bool PaintSheetPage(const DisplayList& ops, QPagedPaintDevice& device)
     return p.end();
 }
 
-bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
+bool WriteRenderedFile(bool drawn, const QByteArray& bytes, const std::string& path, QString* error)
+{
+    QString message;
+    if (!drawn) {
+        message = QStringLiteral("%1 に書き込めません").arg(QString::fromStdString(ValidUtf8(path)));
+    } else {
+        try {
+            WriteOutputFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            return true;
+        } catch (const FileError& e) {
+            message = QString::fromStdString(e.what());
+        }
+    }
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
 {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
         return false;
     };
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf") && suffix != QLatin1String("svg"))
-        return fail(QStringLiteral("%1: 図面は .png、.pdf、.svg のいずれかで保存します").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
-
+    const std::string suffix = LowerSuffix(path);
+    if (suffix != "png" && suffix != "pdf" && suffix != "svg")
+        return fail(QStringLiteral("%1: 図面は .png、.pdf、.svg のいずれかで保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    try {
+        CheckOutputPath(path);
+    } catch (const FileError& e) {
+        return fail(QString::fromStdString(e.what()));
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     bool drawn = true;
-    if (suffix == QLatin1String("png")) {
+    if (suffix == "png") {
         drawn = RenderSheet(ops, Qt::white).save(&file, "PNG");
-    } else if (suffix == QLatin1String("pdf")) {
+    } else if (suffix == "pdf") {
         QPdfWriter pdf(&file);
         pdf.setResolution(96);
         pdf.setTitle(QStringLiteral("図面"));
@@ -357,7 +379,5 @@ bool WriteSheet(const DisplayList& ops, const QString& path, QString* error)
     } else {
         drawn = file.write(SheetSvg(ops)) >= 0;
     }
-    if (!drawn || !file.commit())
-        return fail(QStringLiteral("%1 に書き込めません").arg(path));
-    return true;
+    return WriteRenderedFile(drawn, file.data(), path, error);
 }

@@ -31,5 +31,10 @@ QByteArray SheetSvg(const DisplayList& ops);
 bool PaintSheetPage(const DisplayList& ops, QPagedPaintDevice& device);
 
 // Writes the sheet by the file's extension: .png (1000 × 1000), .pdf or .svg (vector).
-// The file appears whole or not at all; false with a one-line message otherwise.
-bool WriteSheet(const DisplayList& ops, const QString& path, QString* error);
+// The file appears whole or not at all; false with a one-line message otherwise. The path is
+// the system's bytes (QFile::encodeName of a chosen name).
+bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error);
+
+// Bytes drawn for a file, written through the one writer; false with its message when the
+// drawing failed or the file cannot be written.
+bool WriteRenderedFile(bool drawn, const QByteArray& bytes, const std::string& path, QString* error);

@@ -116,8 +116,12 @@ TEST_F(DesignReport, FilesThatCannotBeReadAreOneLineEach)
     const std::string binary = write("binary.zmx", QByteArray("SURF 0\n\0\x01", 9));
     const std::string none = dir.filePath(QStringLiteral("none.seq")).toStdString();
     const std::string empty = write("empty.seq", "SO 0 1e10\nSI 0 0\n");
-    for (const auto& [file, reason] : {std::pair{binary, "テキストファイルではありません"}, std::pair{none, "開けません"},
-                                       std::pair{empty, "レンズの要素がありません"}}) {
+    const std::string text = write("notes.txt", "some notes\n");
+    const std::string folder = dir.path().toStdString();
+    for (const auto& [file, reason] :
+         {std::pair{binary, "テキストファイルではありません"}, std::pair{none, "ファイルがありません"},
+          std::pair{empty, "レンズの要素がありません"}, std::pair{folder, "フォルダーです"},
+          std::pair{text, "設計ファイル（.zmx、.seq）でもレンズファイル（.siravox、.json）でもありません"}}) {
         SCOPED_TRACE(file);
         const std::vector<ElementJudgement> judged = JudgeTasks(ReadElementTasks(file), 1);
         ASSERT_EQ(judged.size(), 1u);
@@ -144,11 +148,22 @@ TEST_F(DesignReport, ResultsAreWhatOneElementsAnalysisPrintsInOrderWhateverTheTh
     for (const ElementJudgement& j : JudgeTasks(tasks, 1))
         one += JudgementJsonLine(j);
     std::string two;
-    size_t told = 0;
-    for (const ElementJudgement& j : JudgeTasks(tasks, 2, [&](size_t done) { told = std::max(told, done); }))
-        two += JudgementJsonLine(j);
-    EXPECT_EQ(one, two);
-    EXPECT_EQ(told, tasks.size());
+    // Progress rises by one each time and ends at the total; the lines come as soon as ready, in order.
+    for (const int jobs : {2, 4, 100}) {
+        SCOPED_TRACE(jobs);
+        std::vector<size_t> told;
+        std::string streamed;
+        two.clear();
+        for (const ElementJudgement& j :
+             JudgeTasks(tasks, jobs, [&](size_t done) { told.push_back(done); }, nullptr,
+                        [&](const ElementJudgement& ready) { streamed += JudgementJsonLine(ready); }))
+            two += JudgementJsonLine(j);
+        EXPECT_EQ(one, two);
+        EXPECT_EQ(streamed, one);
+        ASSERT_EQ(told.size(), tasks.size());
+        for (size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i], i + 1);
+    }
 
     // Element 1's result is the report of that element as a lens file.
     const ElementJudgement first = JudgeElement(tasks[0]);
@@ -186,6 +201,27 @@ TEST_F(DesignReport, TheTableForASpreadsheet)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), 15) << row;
     EXPECT_EQ(rows[1].substr(design.size()).rfind(",1,1–2,NBK7_SCHOTT,18,5,両凸,製作可,,", 0), 0u) << rows[1];
     EXPECT_NE(rows[6].find(",判定できません,面 11 は回折面です（DIF DOE）,,,,,,,"), std::string::npos) << rows[6];
+}
+
+// Text from outside never becomes a live formula or invalid UTF-8 in a spreadsheet; numbers stay numbers.
+TEST(JudgementTable, TextCellsAreInert)
+{
+    ElementJudgement j;
+    j.file = "\xff@lens.zmx";
+    j.element = 1;
+    j.glass = "=HYPERLINK(\"http://x\",\"y\")";
+    j.lensSize = -20;
+    j.thickness = 2.5;
+    j.form = 0;
+    j.verdict = Verdict::Unreadable;
+    j.reasons = {"+1", "x"};
+    const std::string csv = JudgementCsv({j});
+    const std::string row = csv.substr(csv.find("\r\n") + 2);
+    EXPECT_EQ(row, "\xef\xbf\xbd@lens.zmx,1,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",-20,2.5,両凸,判定できません,'+1／x,,,,,,,\r\n");
+    for (const char* first : {"-", "@", "\t", "\r"}) {
+        j.glass = std::string(first) + "1";
+        EXPECT_NE(JudgementCsv({j}).find("'" + j.glass.value()), std::string::npos) << first;
+    }
 }
 
 } // namespace

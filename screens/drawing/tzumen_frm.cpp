@@ -19,6 +19,7 @@
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
 
+#include <QFile>
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
@@ -101,7 +102,7 @@ void TZumen_Frm::SaveDxf()
     if (path.isEmpty())
         return;
     try {
-        WriteLensDxf(path.toStdString(), LensSection(job));
+        WriteLensDxf(QFile::encodeName(path).toStdString(), LensSection(job));
     } catch (const DxfError& e) {
         appDialogs().reportError(QString::fromUtf8(e.what()));
     }
@@ -224,7 +225,7 @@ void TZumen_Frm::Ed_BairituEnter()
 
 bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 {
-    return WriteSheet(m_ops, path, error);
+    return WriteSheet(m_ops, QFile::encodeName(path).toStdString(), error);
 }
 
 void TZumen_Frm::Button3Click()

@@ -16,6 +16,7 @@
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
 
+#include <QFile>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -222,7 +223,7 @@ namespace {
 // chosen already (1, 2, …); nothing when cancelled.
 std::optional<ImportedLens> importElement(const QString& path, DesignFormat format, std::optional<int> chosen)
 {
-    const Design design = ReadDesign(ReadLensFileBytes(path.toStdString()), format);
+    const Design design = ReadDesign(ReadLensFileBytes(QFile::encodeName(path).toStdString(), true), format);
     const std::vector<DesignElement> elements = Elements(design);
     if (elements.empty())
         throw LensFileError("レンズの要素がありません");
@@ -265,7 +266,7 @@ bool openInScreens(const QString& path, std::optional<int> element)
             lens = imported->lens;
             notes = imported->notes;
         } else {
-            lens = ReadLensFile(path.toStdString());
+            lens = ParseLensFile(ReadLensFileBytes(QFile::encodeName(path).toStdString(), true));
         }
     } catch (const LensFileError& e) {
         appDialogs().reportError(QStringLiteral("%1「%2」を開けません：%3")
@@ -319,7 +320,7 @@ bool OpenDesignElementInScreens(const QString& path, int element)
 bool SaveLensFileFromScreens(const QString& path)
 {
     try {
-        SaveTextFile(path.toStdString(), WriteLensFile(CollectLensFile()));
+        SaveTextFile(QFile::encodeName(path).toStdString(), WriteLensFile(CollectLensFile()));
     } catch (const LensFileError& e) {
         appDialogs().reportError(
             QStringLiteral("レンズファイル「%1」に保存できません：%2").arg(path, QString::fromUtf8(e.what())));

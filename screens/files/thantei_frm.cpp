@@ -3,18 +3,19 @@
 
 #include "files/design.h"
 #include "platform/Dialogs.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
 #include "screens/files/lensfiles.h"
 
+#include <QFile>
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -121,7 +122,7 @@ void THantei_Frm::stop()
 
 bool THantei_Frm::judge(const QString& path)
 {
-    std::vector<ElementTask> tasks = ReadElementTasks(path.toStdString());
+    std::vector<ElementTask> tasks = ReadElementTasks(QFile::encodeName(path).toStdString(), true);
     // A file that cannot be read at all has one task without an element.
     if (tasks.size() == 1 && !tasks.front().judgement.element) {
         appDialogs().reportError(QStringLiteral("設計ファイル「%1」を判定できません：%2")
@@ -211,11 +212,11 @@ void THantei_Frm::saveTable()
         ChooseSavePath(QStringLiteral("判定の表を保存"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    const std::string csv = JudgementCsv(m_judged);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-        !file.commit())
-        appDialogs().reportError(QStringLiteral("%1 に書き込めません").arg(path));
+    try {
+        WriteOutputFile(QFile::encodeName(path).toStdString(), JudgementCsv(m_judged));
+    } catch (const FileError& e) {
+        appDialogs().reportError(q(e.what()));
+    }
 }
 
 void THantei_Frm::printTable()

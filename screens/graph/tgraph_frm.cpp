@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "screens/lens/tmainfrm.h"
 
+#include <QFile>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ void TGraph_Frm::Redraw()
 
 bool TGraph_Frm::SaveGraphs(const QString& path, QString* error)
 {
-    return WriteAnalysisGraphs(m_graphs, path, error);
+    return WriteAnalysisGraphs(m_graphs, QFile::encodeName(path).toStdString(), error);
 }
 
 void TGraph_Frm::ChooseAndSave()
@@ -128,7 +129,7 @@ void TGraph_Frm::ChooseAndSaveSagTable()
         if (path.isEmpty())
             return;
         QString error;
-        if (!WriteSagTable(table, path, &error))
+        if (!WriteSagTable(table, QFile::encodeName(path).toStdString(), &error))
             appDialogs().reportError(error);
     } catch (const ConversionError& e) {
         appDialogs().reportError(QStringLiteral("サグ表の間隔「%1」は数値ではありません").arg(QString::fromStdString(e.text())));

@@ -40,7 +40,7 @@ check "missing field" 2 '^siravox-analyse: 標準入力: Thickness がありま�
 check "text that is no number" 2 '^siravox-analyse: 標準入力: 左面 K 「1,5」は数値ではありません$' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":\"1,5\"},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "out of range" 2 '　レンズの大きさは１０から１００の間です' bash -c "echo '{\"LensSize\":9,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
 check "negative rim sag" 2 'Sag量は０以上になるようにして下さい' bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50,\"K\":0,\"A\":[-20],\"E\":[2]},\"Right\":{\"Radius\":50,\"K\":0}}' | \"$cli\" -"
-check "missing file" 2 '/none.json: 開けません$' "$cli" "$work/none.json"
+check "missing file" 2 '/none.json: ファイルがありません$' "$cli" "$work/none.json"
 check "no arguments" 2 '^siravox-analyse: 入力ファイルがありません（使い方は siravox-analyse --help）$' "$cli"
 check "help" 0 '^終了状態: ' "$cli" --help
 check "short help" 0 '^オプション:$' "$cli" -h
@@ -62,7 +62,7 @@ if grep -q '>Ｒ１側<' "$work/sheet.svg" && grep -q '>試験商事<' "$work/sh
    && grep -q '>1.517<' "$work/sheet.svg" && grep -q '>64.2<' "$work/sheet.svg"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheet.svg texts"; fi
 check "sheet of unknown kind" 2 '^siravox-analyse: .*\.bmp: 図面は' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/sheet.bmp\" -"
-check "sheet not writable" 2 'に書き込めません$' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/none/sheet.png\" -"
+check "sheet not writable" 2 'none/sheet.png に書き込めません（フォルダー .*/none がありません）$' bash -c "echo '$sheetlens' | \"$cli\" --sheet \"$work/none/sheet.png\" -"
 if [ ! -e "$work/sheet.bmp" ] && [ ! -e "$work/none" ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a refused sheet left a file"; fi
 check "bad magnification" 2 'magnification' "$cli" --sheet "$work/x.png" --magnification abc "$dir/sphere.json"
@@ -80,7 +80,7 @@ if [ "$(grep -c '>&quot;  &quot;<' "$work/unknown.svg")" -eq 2 ]; then
 
 # What only the command itself meets: files, folders and sizes.
 check "a folder as the lens file" 2 '^siravox-analyse: .*: フォルダーです$' "$cli" "$work"
-check "an unwritable profile" 2 '^siravox-analyse: .*/none/p.csv に書き込めません$' "$cli" --profile "$work/none/p.csv" "$dir/sphere.json"
+check "an unwritable profile" 2 '^siravox-analyse: .*/none/p.csv に書き込めません（フォルダー .* がありません）$' "$cli" --profile "$work/none/p.csv" "$dir/sphere.json"
 [ ! -e "$work/none" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: profile left behind"; }
 check "100 MB on standard input" 2 '^siravox-analyse: 標準入力: 入力が大きすぎます' bash -c "head -c 104857600 /dev/zero | tr '\\0' ' ' | \"$cli\" -"
 if [ "$(wc -l <"$work/err")" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: more than one line"; fi
@@ -186,7 +186,7 @@ pc='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":40}}'
 check "a plano-convex section" 0 '"moves"' bash -c "echo '$pc' | \"$cli\" --dxf \"$work/pc.dxf\" -"
 if "$py" "$dir/dxf_check.py" "$work/pc.dxf" 40 0 5 20 1 >"$work/dxf.out" 2>&1; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: plano-convex DXF"; cat "$work/dxf.out"; fi
-check "a DXF that cannot be written" 2 'none/l.dxf に書き込めません$' "$cli" --dxf "$work/none/l.dxf" "$dir/sphere.json"
+check "a DXF that cannot be written" 2 'none/l.dxf に書き込めません（フォルダー .* がありません）$' "$cli" --dxf "$work/none/l.dxf" "$dir/sphere.json"
 
 # Whole designs judged: one line per element, each result what --element N prints.
 check "report of a doublet and a lens file" 0 '"verdict": "ok"' "$cli" --report "$dir/doublet.seq" "$dir/sphere.json"
@@ -209,6 +209,40 @@ check "report as a table" 0 '"verdict"' "$cli" --report --report-csv "$work/t.cs
 if [ "$(head -c 3 "$work/t.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && [ "$(grep -c $'\r$' "$work/t.csv")" -eq 3 ] \
    && grep -q '^.*/doublet.seq,2,2–3,SF2_SCHOTT,20,' "$work/t.csv"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: report table"; cat "$work/t.csv"; fi
+
+# Where the outputs go: a FIFO and a device are written into, never replaced; a write-protected
+# file is refused; a missing folder is refused before any judging.
+mkfifo "$work/pipe.csv"
+(cat "$work/pipe.csv" >"$work/from-pipe.csv") &
+reader=$!
+check "report CSV into a FIFO" 0 '"verdict"' "$cli" --report --report-csv "$work/pipe.csv" "$dir/doublet.seq"
+wait "$reader"
+if [ -p "$work/pipe.csv" ] && grep -q 'SF2_SCHOTT' "$work/from-pipe.csv"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the FIFO was replaced or not written"; fi
+if mknod "$work/null" c 1 3 2>/dev/null; then
+  check "DXF into a device" 0 '"moves"' "$cli" --dxf "$work/null" "$dir/sphere.json"
+  [ -c "$work/null" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: the device was replaced"; }
+fi
+echo keep >"$work/ro.dxf"; chmod 444 "$work/ro.dxf"
+check "a write-protected DXF" 2 'ro.dxf に書き込めません（書き込みが禁止されたファイルです）$' "$cli" --dxf "$work/ro.dxf" "$dir/sphere.json"
+[ "$(cat "$work/ro.dxf")" = keep ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: ro.dxf replaced"; }
+echo stale >"$work/s.dxf.part"
+check "a stale .part is left alone" 0 '"moves"' "$cli" --dxf "$work/s.dxf" "$dir/sphere.json"
+[ "$(cat "$work/s.dxf.part")" = stale ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: s.dxf.part touched"; }
+check "a report CSV into a missing folder" 2 'none/t.csv に書き込めません（フォルダー .* がありません）$' bash -c ""$cli" --report --report-csv "$work/none/t.csv" "$dir/doublet.seq" >"$work/early.out""
+[ ! -s "$work/early.out" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: judged before refusing the CSV"; }
+# Standard output closed early: the CSV is still written, the failure still told.
+"$cli" --report --report-csv "$work/peek.csv" "$dir/doublet.seq" "$dir/doublet.seq" "$dir/sphere.json" 2>"$work/peek.err" | head -c 1 >/dev/null
+status=${PIPESTATUS[0]}
+if [ "$(grep -c $'\r$' "$work/peek.csv")" -eq 6 ] && { [ "$status" -eq 2 ] || [ "$status" -eq 0 ]; }; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: closed output lost the CSV (status $status)"; cat "$work/peek.err"; fi
+# Names that are not UTF-8: read and written under exactly their bytes, shown as valid UTF-8.
+cp "$dir/sphere.json" "$work/"$'\x83\x8c\x83\x93\x83\x59'".json"
+"$cli" --report --report-csv "$work/"$'\xff'".csv" "$work/"$'\x83\x8c\x83\x93\x83\x59'".json" >"$work/sjis.jsonl" 2>&1
+if [ -f "$work/"$'\xff'".csv" ] && grep -q '"verdict": "ok"' "$work/sjis.jsonl" && "$py" -c 'import json,sys; [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]' "$work/sjis.jsonl" \
+   && iconv -f UTF-8 -t UTF-8 "$work/"$'\xff'".csv" >/dev/null; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a Shift-JIS name"; cat "$work/sjis.jsonl"; ls "$work"; fi
+
 check "--jobs without --report" 2 '^siravox-analyse: --jobs は --report と一緒に使います' "$cli" --jobs 2 "$dir/sphere.json"
 check "--jobs 0" 2 '^siravox-analyse: --jobs: 「0」は 1 以上の整数ではありません' "$cli" --report --jobs 0 "$dir/sphere.json"
 

@@ -189,7 +189,7 @@ private slots:
         QVERIFY(!screens.set().openLensFile(path("none.siravox")));
         QCOMPARE(screens.dialogs.errors(),
                  (QStringList{QStringLiteral("レンズファイル「%1」を開けません：フォルダーです").arg(dir.path()),
-                              QStringLiteral("レンズファイル「%1」を開けません：開けません").arg(path("none.siravox"))}));
+                              QStringLiteral("レンズファイル「%1」を開けません：ファイルがありません").arg(path("none.siravox"))}));
         QCOMPARE(screensNow(), before);
     }
 
@@ -370,7 +370,7 @@ private slots:
     {
         QVERIFY(!screens.set().saveLensFile(path("none/lens.siravox")));
         QCOMPARE(screens.dialogs.errors(),
-                 QStringList{QStringLiteral("レンズファイル「%1」に保存できません：書き込めません").arg(path("none/lens.siravox"))});
+                 QStringList{QStringLiteral("レンズファイル「%1」に保存できません：フォルダー %2 がありません").arg(path("none/lens.siravox"), path("none"))});
     }
 
     void aDesignWithTwoElementsAsksWhichOne()
