@@ -12,7 +12,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -391,19 +390,43 @@ std::string fixed(double v, int decimals)
     return FormatFixed(v, decimals);
 }
 
-// nd and vd from a glass code ("517000.520000", "500.700") or "nd:vd".
+bool allDigits(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// [-+]?[0-9.]+([eE][-+]?[0-9]+)?, the form a figure of "nd:vd" takes.
+bool figureForm(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '-' || s.front() == '+'))
+        s.remove_prefix(1);
+    const size_t e = s.find_first_of("eE");
+    std::string_view mantissa = s.substr(0, e);
+    if (mantissa.empty() || mantissa.find_first_not_of("0123456789.") != std::string_view::npos)
+        return false;
+    if (e == std::string_view::npos)
+        return true;
+    std::string_view exponent = s.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+        exponent.remove_prefix(1);
+    return !exponent.empty() && allDigits(exponent);
+}
+
+// nd and vd from a glass code ("517000.520000", "500.700") or "nd:vd". Scanned, not matched
+// with a regular expression: those recurse once a character, and a glass name may be long.
 std::optional<std::pair<double, double>> glassFigures(const std::string& token)
 {
-    static const std::regex code(R"((\d{3,})\.(\d{2,}))");
-    static const std::regex pair(R"(([-+]?[0-9.]+(?:[eE][-+]?\d+)?):([-+]?[0-9.]+(?:[eE][-+]?\d+)?))");
-    std::smatch m;
     try {
-        if (std::regex_match(token, m, code)) {
-            const std::string vd = m[2].str();
-            return std::pair{StrToFloat("1." + m[1].str()), StrToFloat(vd.substr(0, 2) + "." + vd.substr(2))};
+        const size_t point = token.find('.');
+        if (point != std::string::npos && point >= 3 && token.size() - point - 1 >= 2 &&
+            allDigits(std::string_view(token).substr(0, point)) && allDigits(std::string_view(token).substr(point + 1))) {
+            const std::string vd = token.substr(point + 1);
+            return std::pair{StrToFloat("1." + token.substr(0, point)), StrToFloat(vd.substr(0, 2) + "." + vd.substr(2))};
         }
-        if (std::regex_match(token, m, pair))
-            return std::pair{StrToFloat(m[1].str()), StrToFloat(m[2].str())};
+        const size_t colon = token.find(':');
+        if (colon != std::string::npos && figureForm(std::string_view(token).substr(0, colon)) &&
+            figureForm(std::string_view(token).substr(colon + 1)))
+            return std::pair{StrToFloat(token.substr(0, colon)), StrToFloat(token.substr(colon + 1))};
     } catch (const ConversionError&) {
     }
     return std::nullopt;

@@ -20,8 +20,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$name"
   cp -r "${t#*:}/." "$work/$name/"
   exe=$(find build-fuzz -name "$name" -type f -perm -u+x | head -1)
+  # The design readers meet long tokens (a glass name of megabytes) as well.
+  long=()
+  case $name in fuzz_zmx | fuzz_seq) long=(-max_len=1048576) ;; esac
   echo "== $name ($seconds s)"
-  if (cd "$work" && "$OLDPWD/$exe" -seed=1 -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
+  if (cd "$work" && "$OLDPWD/$exe" -seed=1 -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 "${long[@]}" \
         -print_final_stats=1 "$work/$name" 2>"$work/$name.log"); then
     grep -E '^stat::number_of_executed_units' "$work/$name.log" || true
     passed=$((passed + 1))

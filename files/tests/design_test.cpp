@@ -231,6 +231,16 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
     const QByteArray gcat = "GCAT HOYA\nSURF 0\nSURF 1\n CURV 0.02\n DISZ 5\n GLAS BSC7\n DIAM 10\n"
                             "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n";
     EXPECT_EQ(import(gcat, DesignFormat::Zmx).lens.glass[0], "ＨＯＹＡ");
+
+    // Not codes: the forms are held exactly, and a glass name of a megabyte is just a name.
+    for (const std::string glass : {std::string("12.345"), std::string("517.5"), std::string("1.5:"), std::string("1.5:6e"),
+                                    std::string(1 << 20, '1') + ".52", std::string(1 << 20, '1') + ":5",
+                                    std::string(1 << 20, 'G')}) {
+        SCOPED_TRACE(glass.substr(0, 12));
+        const QByteArray seq = QByteArray("SO 0 1e10\nS 50 5 ") + glass.c_str() + "\n CIR 10\nS -50 40\n CIR 10\nSI 0 0\n";
+        const ImportedLens imported = import(seq, DesignFormat::Seq);
+        EXPECT_NE(imported.lens.glass[2], "1.123");
+    }
 }
 
 TEST(DesignFile, NoApertureLeavesTheSizeOutAndTheCurvatureDecides)
