@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "surface/sagtable.h"
 
 #include <dxflib/dl_dxf.h>
 
@@ -10,29 +11,69 @@
 #include <filesystem>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
-
-// A side's X at height Y: convex sides bulge outward from their vertex, concave ones inward.
-double sideX(const FastEvaluator& sag, double vertex, double outward, double Y)
-{
-    return vertex + outward * sag(std::fabs(Y)).Z;
-}
 
 struct Side {
     std::vector<std::pair<double, double>> points;  // (X, Y) from −h to h
 };
 
+constexpr double Spacing = 0.01;  // mm between neighbouring points along the curve, at most
+
+// The side from −h to h: convex sides bulge outward from their vertex, concave ones inward; the
+// whole surface, A1 included, as the rim sag and the sag table describe it. Where the curve is
+// steep, points are added between the even heights until none are more than 0.01 mm apart.
 Side sidePoints(const std::optional<SurfaceShape>& shape, double vertex, double outward, double h)
 {
     Side side;
-    std::optional<FastEvaluator> sag;
-    if (shape)
-        sag.emplace(*shape);
-    for (const double Y : DxfHeights(h))
-        side.points.emplace_back(sag ? sideX(*sag, vertex, outward, Y) : vertex, Y);
+    if (!shape) {
+        for (const double Y : DxfHeights(h))
+            side.points.emplace_back(vertex, Y);
+        return side;
+    }
+    const FastEvaluator sag(*shape);
+    auto at = [&](double Y) { return std::pair{vertex + outward * SurfaceSample(*shape, sag, std::fabs(Y)).Z, Y}; };
+    const std::vector<double> heights = DxfHeights(h);
+    side.points.push_back(at(heights.front()));
+    for (size_t i = 1; i < heights.size(); ++i) {
+        const auto start = side.points.back();
+        const auto end = at(heights[i]);
+        for (int n = 1; n <= 1 << 20; n *= 2) {
+            // n pieces between the two heights; taken when every piece is short enough.
+            std::vector<std::pair<double, double>> piece;
+            auto last = start;
+            bool fits = true;
+            for (int k = 1; fits && k <= n; ++k) {
+                const auto p = k == n ? end : at(heights[i - 1] + (heights[i] - heights[i - 1]) * k / n);
+                fits = std::hypot(p.first - last.first, p.second - last.second) <= Spacing || !std::isfinite(p.first);
+                piece.push_back(p);
+                last = p;
+            }
+            if (fits || n == 1 << 20) {
+                side.points.insert(side.points.end(), piece.begin(), piece.end());
+                break;
+            }
+        }
+    }
     return side;
+}
+
+// A length as the screens show it: at most 4 decimals, no trailing zeros.
+std::string shownLength(double v)
+{
+    std::string text = FormatFixed(v, 4);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+// A radius as the screens show it; a plane (a radius of 1E30 or more, or none) as ∞, written as
+// DXF writes a character outside its code page.
+std::string shownRadius(double r)
+{
+    return !std::isfinite(r) || std::fabs(r) >= 1e20 || r == 0 ? "\\U+221E" : shownLength(r);
 }
 
 const char* const Dashed = "DASHED";
@@ -133,7 +174,20 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     dxf.writeAppid(*dw, "ACAD");
     dw->tableEnd();
     dxf.writeDimStyle(*dw, 2.5, 0.625, 0.625, 0.625, 2.5);
-    dxf.writeBlockRecord(*dw);
+    // dxflib's own table adds a *Paper_Space0 that no block has; readers drop it as orphaned.
+    dw->dxfString(0, "TABLE");
+    dw->dxfString(2, "BLOCK_RECORD");
+    dw->dxfHex(5, 1);
+    dw->dxfString(100, "AcDbSymbolTable");
+    dw->dxfInt(70, 2);
+    for (const auto& [name, handle, layout] : {std::tuple{"*Model_Space", 0x1F, 0x22}, std::tuple{"*Paper_Space", 0x1B, 0x1E}}) {
+        dw->dxfString(0, "BLOCK_RECORD");
+        dw->dxfHex(5, handle);
+        dw->dxfString(100, "AcDbSymbolTableRecord");
+        dw->dxfString(100, "AcDbBlockTableRecord");
+        dw->dxfString(2, name);
+        dw->dxfHex(340, layout);
+    }
     dw->tableEnd();
     dw->sectionEnd();
 
@@ -165,11 +219,11 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
         dxf.writeText(*dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, s, "Standard", 0.0), dim);
     };
     const double right_x = std::max(left.points.back().first, right.points.back().first);
-    text(right_x + 2 * height, h - height, "D " + FloatToStr(lens.lensSize));
-    text(right_x + 2 * height, h - 2.5 * height, "T " + FloatToStr(T));
-    text(right_x + 2 * height, h - 4 * height, "R1 " + FloatToStr(lens.leftRadius));
+    text(right_x + 2 * height, h - height, "D " + shownLength(lens.lensSize));
+    text(right_x + 2 * height, h - 2.5 * height, "T " + shownLength(T));
+    text(right_x + 2 * height, h - 4 * height, "R1 " + shownRadius(lens.leftRadius));
     if (lens.lensForm != 1)
-        text(right_x + 2 * height, h - 5.5 * height, "R2 " + FloatToStr(lens.rightRadius));
+        text(right_x + 2 * height, h - 5.5 * height, "R2 " + shownRadius(lens.rightRadius));
     dw->sectionEnd();
 
     // No OBJECTS section: dxflib's names owners that are not there; readers make their own.

@@ -78,5 +78,3 @@ struct MantissaExponent {
 };
 // Nothing when the text is no finite decimal number.
 std::optional<MantissaExponent> SplitCoefficient(std::string_view text);
-// The shortest decimal text that reads back as exactly this double ("11.9", "1E30").
-std::string ShortestText(double value);

@@ -124,6 +124,9 @@ SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const Le
         step = DefaultSagStep(h);
     if (!(step > 0) || !(step <= h))
         throw InputError("サグ表の間隔「" + FloatToStr(step) + "」は 0 より大きく " + FloatToStr(h) + " mm 以下です");
+    if (SagRowCount(h, step) > MaxSagRows)
+        throw InputError("サグ表の間隔 " + FloatToStr(step) + " mm では行が多すぎます（片面 " + std::to_string(MaxSagRows) +
+                         " 行まで）。このレンズでは " + FloatToStr(SmallestSagStep(h)) + " mm 以上にして下さい");
     doc.lensSize = job.lensSize;
     doc.step = step;
     for (size_t i = 0; i < doc.customer.size(); ++i)
@@ -170,9 +173,7 @@ std::string real(double v)
 {
     if (!std::isfinite(v))
         return "null";
-    char buf[40];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    return std::string(buf, result.ptr);
+    return ShortestText(v);
 }
 
 std::string side(const SideReport& s)

@@ -249,3 +249,19 @@ double TruncStep(double value, int k)
         return std::trunc(scaled) * down;
     return static_cast<int32_t>(scaled) * down;
 }
+
+std::string ShortestText(double value)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    std::string text(buf, r.ptr);
+    const size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    // "1e+30" as "1E30", "1e-07" as "1E-7", as the screens write exponents.
+    const std::string_view exponent = std::string_view(text).substr(e + 1);
+    const bool negative = exponent.front() == '-';
+    std::string digits(exponent.substr(exponent.front() == '-' || exponent.front() == '+' ? 1 : 0));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return text.substr(0, e) + "E" + (negative ? "-" : "") + digits;
+}

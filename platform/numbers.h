@@ -40,6 +40,10 @@ int32_t StrToFloatTruncated(std::string_view text);
 // Not-a-number and infinities print as "NAN", "INF" and "-INF".
 std::string FloatToStr(double value);
 
+// The shortest decimal text that reads back as exactly this double ("11.9", "1E30"): lens files,
+// imported values and every number the command line writes as JSON.
+std::string ShortestText(double value);
+
 // "#0.000" (decimals 3) and "#0.0" (decimals 1): at least one integer digit,
 // exactly that many decimals, halves rounded away from zero at 15 significant digits.
 std::string FormatFixed(double value, int decimals);

@@ -492,14 +492,17 @@ double BestFitRadius(double h, double rimSag)
 {
     if (rimSag == 0)
         return NAN;
-    return (h * h + rimSag * rimSag) / (2 * rimSag);
+    // |R| ≥ h exactly (h² + z² ≥ 2|z|h); rounding must not put the rim outside the sphere.
+    const double R = (h * h + rimSag * rimSag) / (2 * rimSag);
+    return std::fabs(R) < h ? std::copysign(h, R) : R;
 }
 
 double BestFitSag(double R, double Y)
 {
     if (std::isnan(R))
         return 0;
-    return Y * Y / (R * (1.0 + std::sqrt(1.0 - (Y / R) * (Y / R))));
+    const double t = 1.0 - (Y / R) * (Y / R);
+    return Y * Y / (R * (1.0 + std::sqrt(t < 0 && t > -1e-12 ? 0.0 : t)));
 }
 
 // The fast evaluation may differ from the literal one in the last bit of a sample, so a

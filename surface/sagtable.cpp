@@ -35,25 +35,65 @@ double DefaultSagStep(double h)
     return 5.0;
 }
 
+Sample SurfaceSample(const SurfaceShape& shape, const FastEvaluator& evaluate, double Y)
+{
+    Sample s = evaluate(Y);
+    const double a1 = shape.coefficients.a(1);
+    if (a1 != 0) {
+        s.Z += a1 * Y;
+        s.slope += a1;
+    }
+    return s;
+}
+
 std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step)
 {
     const FastEvaluator evaluate(shape);
-    // The best-fit sphere through the vertex and the walk's sag at exactly h.
-    const double R = BestFitRadius(h, evaluate(h).Z);
+    // The best-fit sphere through the vertex and the surface's sag at exactly h.
+    const double R = BestFitRadius(h, SurfaceSample(shape, evaluate, h).Z);
     std::vector<SagRow> rows;
     for (const double Y : heights(h, step)) {
-        const Sample s = evaluate(Y);
+        const Sample s = SurfaceSample(shape, evaluate, Y);
         rows.push_back({Y, s.Z, std::atan(s.slope) * 180.0 / std::numbers::pi, (s.Z - BestFitSag(R, Y)) * 1000.0});
     }
     return rows;
 }
 
-std::string SagTableCsv(const std::vector<SagSide>& sides)
+size_t SagRowCount(double h, double step)
+{
+    if (!(h > 0) || !(step > 0) || !std::isfinite(h) || !std::isfinite(step))
+        return 1;
+    const double below = std::ceil((h - 1e-9) / step);
+    return below + 1 > static_cast<double>(MaxSagRows) ? MaxSagRows + 1 : heights(h, step).size();
+}
+
+double SmallestSagStep(double h)
+{
+    // Two significant digits, rounded up until the rows fit.
+    double step = h / static_cast<double>(MaxSagRows - 1);
+    const double unit = std::pow(10.0, std::floor(std::log10(step)) - 1);
+    step = std::ceil(step / unit) * unit;
+    while (SagRowCount(h, step) > MaxSagRows)
+        step += unit;
+    return step;
+}
+
+int SagStepDecimals(double step)
+{
+    for (int decimals = 3; decimals < 12; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled))
+            return decimals;
+    }
+    return 12;
+}
+
+std::string SagTableCsv(const std::vector<SagSide>& sides, int heightDecimals)
 {
     std::string out = "\xef\xbb\xbfside,Y_mm,Z_mm,slope_deg,departure_um\r\n";
     for (const SagSide& side : sides)
         for (const SagRow& r : side.rows)
-            out += side.side + "," + FormatFixed(r.Y, 3) + "," + FormatFixed(r.Z, 6) + "," +
+            out += side.side + "," + FormatFixed(r.Y, heightDecimals) + "," + FormatFixed(r.Z, 6) + "," +
                    FormatFixed(r.slopeDegrees, 4) + "," + FormatFixed(r.departure, 3) + "\r\n";
     return out;
 }
@@ -63,5 +103,5 @@ std::string SagTableCsv(const SagTableDocument& document)
     std::vector<SagSide> sides;
     for (const SagTableSide& s : document.sides)
         sides.push_back({s.left ? "left" : "right", s.rows});
-    return SagTableCsv(sides);
+    return SagTableCsv(sides, SagStepDecimals(document.step));
 }

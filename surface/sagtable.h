@@ -4,6 +4,7 @@
 
 #include "surface/sag.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,19 @@ struct SagRow {
 // The smallest of 0.5, 1, 2 and 5 mm that gives at most 30 rows up to the rim h.
 double DefaultSagStep(double h);
 // Rows at Y = 0, S, 2S, … below h (a multiple within 1e-9 mm of h is h) and a last row at h.
+// The surface as its rim sag describes it: the first-order term A1 included.
 std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step);
+// The sag and slope of the whole surface at Y, A1 included (the walk leaves it out).
+Sample SurfaceSample(const SurfaceShape& shape, const FastEvaluator& evaluate, double Y);
+
+// More rows a side than anyone reads or a spreadsheet wants.
+constexpr size_t MaxSagRows = 10000;
+// The rows a step gives up to h, counted without making them (MaxSagRows + 1 for "too many").
+size_t SagRowCount(double h, double step);
+// The smallest step (two significant digits) that keeps a side within MaxSagRows.
+double SmallestSagStep(double h);
+// The decimals a height needs to show the step's multiples apart: at least 3 (0.0005 → 4).
+int SagStepDecimals(double step);
 
 // A side of the table: "left" or "right" and its rows.
 struct SagSide {
@@ -25,7 +38,7 @@ struct SagSide {
     std::vector<SagRow> rows;
 };
 // The CSV: UTF-8 with BOM, CRLF, header side,Y_mm,Z_mm,slope_deg,departure_um.
-std::string SagTableCsv(const std::vector<SagSide>& sides);
+std::string SagTableCsv(const std::vector<SagSide>& sides, int heightDecimals = 3);
 
 #include "surface/analysis.h"
 #include "surface/prescription.h"

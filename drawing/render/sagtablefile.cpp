@@ -118,7 +118,7 @@ bool paintPdf(const SagTableDocument& doc, QPdfWriter& pdf)
         for (const SagRow& r : side.rows) {
             if (newPageIfNeeded(line))
                 header();
-            const QString cells[] = {fixed(r.Y, 3), fixed(r.Z, 6), fixed(r.slopeDegrees, 4), fixed(r.departure, 3)};
+            const QString cells[] = {fixed(r.Y, SagStepDecimals(doc.step)), fixed(r.Z, 6), fixed(r.slopeDegrees, 4), fixed(r.departure, 3)};
             for (int c = 0; c < 4; ++c)
                 text(plain, columns[c], cells[c]);
             y += line;

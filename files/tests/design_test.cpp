@@ -1,5 +1,6 @@
 // Design files to lenses: the readers, the element rules and the digit-for-digit coefficients.
 #include "files/design.h"
+#include "platform/numbers.h"
 
 #include <QStringEncoder>
 

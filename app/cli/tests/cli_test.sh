@@ -168,6 +168,23 @@ check "a tool radius of 0" 2 '^siravox-analyse: --tool-radius: 「0」は 0 よ�
 check "--sag-step without --sag-table" 2 '^siravox-analyse: --sag-step は --sag-table と一緒に使います' "$cli" --sag-step 1 "$example"
 check "a step beyond the rim" 2 'サグ表の間隔「11」は 0 より大きく 10 mm 以下です$' "$cli" --sag-table "$work/s.csv" --sag-step 11 "$example"
 check "sag table as CSV" 0 '"moves"' "$cli" --sag-table "$work/s.csv" "$example"
+check "a step that gives too many rows" 2 'サグ表の間隔 1E-7 mm では行が多すぎます（片面 10000 行まで）。このレンズでは 0.0011 mm 以上にして下さい$' \
+  "$cli" --sag-table "$work/tiny.csv" --sag-step 1e-7 "$example"
+check "a step of 1e-300" 2 'では行が多すぎます' "$cli" --sag-table "$work/tiny.csv" --sag-step 1e-300 "$example"
+check "heights to the step's decimals" 0 '"moves"' "$cli" --sag-table "$work/fine.csv" --sag-step 0.0015 "$example"
+if grep -q '^left,0.0015,' "$work/fine.csv" && grep -q '^left,0.0030,' "$work/fine.csv"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: heights of a fine step"; head -4 "$work/fine.csv"; fi
+# A1 is part of the surface the sag table and the DXF describe: both agree with the rim sag.
+a1='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":-100,"K":0,"A":[6],"E":[2]}}'
+check "A1 in the sag table" 0 '"rim_sag": 0.098' bash -c "echo '$a1' | \"$cli\" --sag-table \"$work/a1.csv\" --dxf \"$work/a1.dxf\" -"
+if tail -1 "$work/a1.csv" | grep -q '^left,10.000,0.098' \
+   && "$py" -c 'import ezdxf,sys; p=[e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxf.layer=="PROFILE"][0]; x=list(p.get_points("xy"))[-1][0]; assert abs(x-0.0987437106619954)<1e-12, x' "$work/a1.dxf"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: A1 left out"; tail -1 "$work/a1.csv"; fi
+# A hemisphere's best fit is itself: departure 0 at the rim, no NAN.
+hemi='{"LensSize":11.32,"LensForm":1,"Thickness":6,"Left":{"Radius":2.83,"K":-1}}'
+check "a hemispherical best fit" 0 '"bfs_radius": 5.66, "departure_pv": [0-9]' bash -c "echo '$hemi' | \"$cli\" --sag-table \"$work/hemi.csv\" -"
+if ! grep -q NAN "$work/hemi.csv" && tail -1 "$work/hemi.csv" | grep -q ',0.000'$'\r''$'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: hemisphere row"; tail -2 "$work/hemi.csv"; fi
 if [ "$(head -c 3 "$work/s.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && sed -n 1p "$work/s.csv" | grep -q 'side,Y_mm,Z_mm,slope_deg,departure_um' \
    && [ "$(grep -c '^left,' "$work/s.csv")" -eq 21 ] && grep -q '^right,10.000,0.627461,7.1808,0.000' "$work/s.csv" \
    && "$py" -c "import csv,sys; rows=list(csv.reader(open(sys.argv[1], encoding='utf-8-sig'))); assert len(rows) == 43 and all(len(r) == 5 for r in rows)" "$work/s.csv"; then

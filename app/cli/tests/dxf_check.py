@@ -7,7 +7,10 @@ import sys
 import ezdxf
 
 path, r1, r2, thickness, size, form = sys.argv[1], *map(float, sys.argv[2:6]), int(sys.argv[6])
-doc = ezdxf.readfile(path)
+from ezdxf import recover
+
+doc, repaired = recover.readfile(path)
+assert not repaired.fixes and not repaired.errors, [f.message for f in repaired.fixes + repaired.errors]
 auditor = doc.audit()
 assert not auditor.has_errors, [e.message for e in auditor.errors]
 layers = {layer.dxf.name for layer in doc.layers}
@@ -31,7 +34,7 @@ for polyline, vertex, r, outward in ((profiles[0], 0.0, r1, outward_left), (prof
     ys = [p[1] for p in points]
     assert abs(ys[0] + h) < 1e-12 and abs(ys[-1] - h) < 1e-12, (ys[0], ys[-1])
     assert any(abs(x - vertex) < 1e-12 and y == 0 for x, y in points), "no vertex"
-    assert max(b - a for a, b in zip(ys, ys[1:])) <= 0.01 + 1e-12
+    assert max(math.dist(a, b) for a, b in zip(points, points[1:])) <= 0.01 + 1e-12
     for x, y in points:
         want = vertex if form == 1 and vertex != 0 else vertex + outward * sag(abs(r), abs(y))
         assert abs(x - want) < 1e-9, (x, y, want)
