@@ -8,6 +8,8 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --timeout 600 -j2
 echo "== sanitizers"
 tools/sanitize.sh
+echo "== thread sanitizer"
+tools/tsan.sh
 echo "== fuzzing"
 tools/fuzz.sh
 echo "== clang-tidy"
