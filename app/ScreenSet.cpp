@@ -100,10 +100,10 @@ bool ScreenSet::saveLensFile(const QString& path)
     return saved;
 }
 
-bool ScreenSet::openDesignElement(const QString& path, int element)
+bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks)
 {
     bool opened = false;
-    runGuarded([&] { opened = OpenDesignElementInScreens(path, element); });
+    runGuarded([&] { opened = OpenDesignElementInScreens(path, element, remarks); });
     return opened;
 }
 

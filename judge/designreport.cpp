@@ -124,12 +124,14 @@ std::string csvCell(const std::string& raw)
     return quoted + "\"";
 }
 
-} // namespace
+size_t fingerprintOf(const QByteArray& bytes)
+{
+    return std::hash<std::string_view>{}(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
 
-std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly)
+std::vector<ElementTask> readElementTasks(const std::string& file, const QByteArray& bytes)
 {
     try {
-        const QByteArray bytes = ReadLensFileBytes(file, regularOnly);
         if (const std::optional<DesignFormat> format = DesignFormatOf(file))
             return designTasks(file, bytes, *format);
         // A text of another kind is not a broken lens file: say what it is not.
@@ -144,6 +146,33 @@ std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularO
     } catch (const LensFileError& e) {
         return {unreadableFile(file, e.what())};
     }
+}
+
+} // namespace
+
+std::optional<size_t> FileFingerprint(const std::string& file, bool regularOnly)
+{
+    try {
+        return fingerprintOf(ReadLensFileBytes(file, regularOnly));
+    } catch (const LensFileError&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadLensFileBytes(file, regularOnly);
+    } catch (const LensFileError& e) {
+        return {unreadableFile(file, e.what())};
+    }
+    std::vector<ElementTask> tasks = readElementTasks(file, bytes);
+    const size_t fingerprint = fingerprintOf(bytes);
+    for (ElementTask& task : tasks)
+        if (task.judgement.element)
+            task.fingerprint = fingerprint;
+    return tasks;
 }
 
 ElementJudgement JudgeElement(const ElementTask& task)

@@ -29,7 +29,12 @@ struct ElementJudgement {
 struct ElementTask {
     ElementJudgement judgement;        // everything but the verdict, reasons and result
     std::optional<LensFile> lens;      // none: unreadable, judgement.reasons says why
+    std::optional<size_t> fingerprint; // of the file's bytes as read; none when unreadable
 };
+
+// The fingerprint ReadElementTasks gives the file's tasks, of the file as it is now; none when
+// it cannot be read. A different one means the file changed since its tasks were read.
+std::optional<size_t> FileFingerprint(const std::string& file, bool regularOnly = false);
 
 // The elements of one file in file order, read as opening that element reads it. A file that
 // cannot be read at all gives one task without an element, judged unreadable. The program passes

@@ -253,7 +253,7 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
 
 namespace {
 
-bool openInScreens(const QString& path, std::optional<int> element)
+bool openInScreens(const QString& path, std::optional<int> element, QStringList* remarks)
 {
     LensFile lens;
     std::vector<std::string> notes;
@@ -288,14 +288,18 @@ bool openInScreens(const QString& path, std::optional<int> element)
     SaveAll();
     // Without a size the road would judge the previous lens's size against this lens.
     const bool sized = !design || lens[SpecField::LensSize].has_value();
-    if (!sized)
-        notes.push_back("レンズサイズを入力して下さい");
-    if (!notes.empty()) {
-        QStringList lines;
-        for (const std::string& note : notes)
-            lines << QString::fromStdString(note);
-        appDialogs().reportError(lines.join(QLatin1Char('\n')));
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines << QString::fromStdString(note);
+    if (remarks) {
+        *remarks = lines;
+        lines.clear();
     }
+    // A size to type in is asked for whoever opened the file: the road waits for it.
+    if (!sized)
+        lines << QStringLiteral("レンズサイズを入力して下さい");
+    if (!lines.empty())
+        appDialogs().reportError(lines.join(QLatin1Char('\n')));
     if (!sized) {
         focusTo(MainFrm->Ed_LensSize);
         return true;
@@ -309,12 +313,12 @@ bool openInScreens(const QString& path, std::optional<int> element)
 
 bool OpenLensFileInScreens(const QString& path)
 {
-    return openInScreens(path, std::nullopt);
+    return openInScreens(path, std::nullopt, nullptr);
 }
 
-bool OpenDesignElementInScreens(const QString& path, int element)
+bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks)
 {
-    return openInScreens(path, element);
+    return openInScreens(path, element, remarks);
 }
 
 bool SaveLensFileFromScreens(const QString& path)

@@ -5,6 +5,7 @@
 #include "files/lensfile.h"
 
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class QWidget;
@@ -15,7 +16,7 @@ public:
     virtual ~LensFileHost() = default;
     virtual bool openLensFile(const QString& path) = 0;
     virtual bool saveLensFile(const QString& path) = 0;
-    virtual bool openDesignElement(const QString& path, int element) = 0;
+    virtual bool openDesignElement(const QString& path, int element, QStringList* remarks = nullptr) = 0;
     virtual bool judgeDesignFile(const QString& path) = 0;
 };
 LensFileHost* lensFileHost();
@@ -26,7 +27,9 @@ void setLensFileHost(LensFileHost* host);
 // as it passes: the check, the left finish, the right one (not for 平凸), the drawing.
 bool OpenLensFileInScreens(const QString& path);
 // The same with the design file's element chosen beforehand (1, 2, …): no choice is asked.
-bool OpenDesignElementInScreens(const QString& path, int element);
+// Given `remarks`, what the import remarks in passing (an assumed effective diameter, a glass
+// not in the catalogue) goes there for the caller to show, with no box to dismiss.
+bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks = nullptr);
 // Writes every stored value, the customer, the glass record and the magnification.
 bool SaveLensFileFromScreens(const QString& path);
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <system_error>
 
 THantei_Frm* Hantei_Frm = nullptr;
 
@@ -137,13 +138,20 @@ bool THantei_Frm::judge(const QString& path)
     Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(path).arg(m_tasks.size()));
     showScreen();
     const quint64 run = m_run;
-    m_worker = std::thread([this, run] {
-        m_result = JudgeTasks(
-            m_tasks, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
-            [this, run](size_t done) { emit progressed(run, done); }, &m_cancel);
-        if (!m_cancel)
-            emit judgedAll(run);
-    });
+    try {
+        m_worker = std::thread([this, run] {
+            m_result = JudgeTasks(
+                m_tasks, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
+                [this, run](size_t done) { emit progressed(run, done); }, &m_cancel);
+            if (!m_cancel)
+                emit judgedAll(run);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): told, and the screens go on.
+        Lb_Hantei->setText(m_path + QStringLiteral("\n判定を始められません（スレッドを作れません）"));
+        appDialogs().reportError(QStringLiteral("設計ファイル「%1」を判定できません：スレッドを作れません").arg(m_path));
+        return false;
+    }
     return true;
 }
 
@@ -199,8 +207,23 @@ void THantei_Frm::openRow(int row)
                                      .arg(j.element ? QString::number(*j.element) : QString(), q(ReasonsText(j.reasons))));
         return;
     }
+    // The row opens the element it shows: a file changed since is judged again or left alone.
+    if (static_cast<size_t>(row) >= m_tasks.size())
+        return;
+    const ElementTask& task = m_tasks[static_cast<size_t>(row)];
+    const std::optional<size_t> now = FileFingerprint(QFile::encodeName(m_path).toStdString(), true);
+    if (!task.fingerprint || now != task.fingerprint) {
+        if (appDialogs().ask(QStringLiteral("ファイルが判定の後で変わっています。もう一度判定しますか？"), QStringLiteral("設計の判定")))
+            judge(m_path);
+        return;
+    }
+    QStringList remarks;
     if (LensFileHost* host = lensFileHost())
-        host->openDesignElement(m_path, *j.element);
+        host->openDesignElement(m_path, *j.element, &remarks);
+    // Remarks in passing belong under the table, not in a box to dismiss every time.
+    Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged) +
+                       (remarks.isEmpty() ? QString()
+                                          : QStringLiteral("\n要素 %1：").arg(*j.element) + remarks.join(QStringLiteral("／"))));
 }
 
 void THantei_Frm::saveTable()

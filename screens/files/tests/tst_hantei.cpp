@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Element 1 can be made, element 2 has too thin an edge, element 3 is diffractive.
@@ -123,7 +125,10 @@ private slots:
         QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("1"));
         QVERIFY(Zumen_Frm->isVisible());
         QVERIFY(!Zumen_Frm->sheetOps().empty());
-        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("有効径をレンズの大きさより２mm小さい 16 mm としました")});
+        // A remark in passing shows under the table, with no box to dismiss.
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+        QVERIFY(Hantei_Frm->Lb_Hantei->text().endsWith(
+            QStringLiteral("\n要素 2：有効径をレンズの大きさより２mm小さい 16 mm としました")));
         // Enter on element 1 opens it too.
         screens.dialogs.clear();
         table->setCurrentCell(0, 0);
@@ -131,6 +136,27 @@ private slots:
         QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
         QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("5"));
+    }
+
+    void aFileChangedSinceJudgingIsNotOpenedStale()
+    {
+        const QString path = design();
+        judged(path);
+        const std::string before = WriteLensFile(CollectLensFile());
+        // Element 1's glass line gone: row 2 would now read another element.
+        writeAll(path, QByteArray(Design).replace("S 50 5 NBK7_SCHOTT", "S 50 5"));
+        screens.dialogs.answers({false});
+        Hantei_Frm->openRow(1);
+        QCOMPARE(screens.dialogs.questions(),
+                 QStringList{QStringLiteral("ファイルが判定の後で変わっています。もう一度判定しますか？")});
+        QCOMPARE(WriteLensFile(CollectLensFile()), before);
+        QVERIFY(!Zumen_Frm->isVisible());
+        // はい: judged again, from the file as it is now.
+        screens.dialogs.answers({true});
+        Hantei_Frm->openRow(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!Hantei_Frm->judging(), 20000);
+        QTRY_COMPARE(Hantei_Frm->Tb_Hantei->rowCount(), 2);
+        QCOMPARE(WriteLensFile(CollectLensFile()), before);
     }
 
     void anUnreadableRowSaysWhyAndOpensNothing()
@@ -152,6 +178,13 @@ private slots:
         QCOMPARE(screens.dialogs.errors(),
                  QStringList{QStringLiteral("設計ファイル「%1」を判定できません：テキストファイルではありません").arg(path)});
         QVERIFY(!Hantei_Frm->isVisible());
+        // A FIFO would hold the screens until something writes to it: refused unopened.
+        screens.dialogs.clear();
+        const QString fifo = dir.filePath(QStringLiteral("pipe.seq"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!screens.set().judgeDesignFile(fifo));
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("設計ファイル「%1」を判定できません：普通のファイルではありません（デバイスや FIFO は読みません）").arg(fifo)});
     }
 
     void closingWhileJudgingStopsIt()
