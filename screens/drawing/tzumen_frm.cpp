@@ -89,20 +89,18 @@ TZumen_Frm::TZumen_Frm()
 
 void TZumen_Frm::SaveDxf()
 {
-    // The section of the lens the screens hold, read as the command line reads it.
-    LensJob job;
-    try {
-        job = ReadLensJob(CollectLensFile());
-    } catch (const InputError& e) {
-        appDialogs().reportError(QStringLiteral("DXF を作れません：%1").arg(QString::fromUtf8(e.what())));
+    // The section of the lens on the sheet, not of what the fields hold since.
+    if (!m_drawn) {
+        appDialogs().reportError(QStringLiteral("DXF を作れません：図面がまだありません"));
         return;
     }
-    const QString path =
-        ChooseSavePath(QStringLiteral("DXF で保存"), QStringLiteral("断面.dxf"), QStringLiteral("DXF (*.dxf)"), QStringLiteral("dxf"));
+    const QString path = ChooseSavePath(QStringLiteral("DXF で保存"),
+                                        SuggestedExportName(m_drawn->base, QStringLiteral("断面"), QStringLiteral("dxf")),
+                                        QStringLiteral("DXF (*.dxf)"), QStringLiteral("dxf"));
     if (path.isEmpty())
         return;
     try {
-        WriteLensDxf(QFile::encodeName(path).toStdString(), LensSection(job));
+        WriteLensDxf(QFile::encodeName(path).toStdString(), LensSection(m_drawn->job));
     } catch (const DxfError& e) {
         appDialogs().reportError(QString::fromUtf8(e.what()));
     }
@@ -187,7 +185,22 @@ void TZumen_Frm::Button1Click()
 {
     const QString text = Ed_Bairitu->text();
     Bairitu = (text == QStringLiteral(" ") || text == QStringLiteral("0")) ? 3.0 : StrToFloat(text.toStdString());
-    m_ops = PaintSheet(sheetInput());
+    const SheetInput in = sheetInput();
+    m_ops = PaintSheet(in);
+    DrawnLens drawn;
+    drawn.job.lensSize = in.spec.LensSize;
+    drawn.job.lensForm = in.spec.LensForm;
+    drawn.job.thickness = in.spec.Thickness;
+    auto surface = [](const SurfacePrescription& p) { return SurfaceInput{p.Radius, p.K, p.A, p.E}; };
+    drawn.job.left = surface(in.left.prescription);
+    if (in.spec.LensForm != 1)
+        drawn.job.right = surface(in.right.prescription);
+    for (size_t i = 0; i < in.customer.size(); ++i)
+        drawn.texts.customer[i] = in.customer[i];
+    for (size_t i = 0; i < in.glass.size(); ++i)
+        drawn.texts.glass[i] = in.glass[i];
+    drawn.base = ExportBase();
+    m_drawn = std::move(drawn);
     // Each painting starts from a clean picture, as the window looks once it is uncovered.
     m_sheet.fill(Qt::transparent);
     QPainter p(&m_sheet);
@@ -230,7 +243,8 @@ bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 
 void TZumen_Frm::Button3Click()
 {
-    SavePictureThroughChooser(QStringLiteral("図面を保存"), QStringLiteral("図面.png"),
+    SavePictureThroughChooser(QStringLiteral("図面を保存"),
+                              SuggestedExportName(m_drawn ? m_drawn->base : QString(), QStringLiteral("図面"), QStringLiteral("png")),
                               [this](const QString& path, QString* error) { return saveSheet(path, error); });
 }
 

@@ -2,11 +2,22 @@
 #pragma once
 
 #include "drawing/sheet.h"
+#include "files/lensfile.h"
+#include "judge/lensjob.h"
 #include "platform/ui/screen.h"
 
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
+
+// The lens of the sheet last painted: what the sag table and the DXF describe, whatever the
+// entry fields hold since (a file opened after it whose road stopped, a value typed).
+struct DrawnLens {
+    LensFile texts;  // the customer and the glass as the sheet shows them
+    LensJob job;     // the values the sheet was drawn from
+    QString base;    // the file it came from, for the names exports suggest (ExportBase)
+};
 
 class EntryField;
 class QLabel;
@@ -41,6 +52,8 @@ public:
     const QImage& sheet() const { return m_sheet; }
     // The operations of the sheet on view.
     const DisplayList& sheetOps() const { return m_ops; }
+    // None before the first sheet.
+    const std::optional<DrawnLens>& drawnLens() const { return m_drawn; }
     // What the sheet reads from the other screens now.
     SheetInput sheetInput() const;
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
@@ -61,6 +74,7 @@ private:
 
     QImage m_sheet;
     DisplayList m_ops;  // of the sheet on view
+    std::optional<DrawnLens> m_drawn;
 };
 
 extern TZumen_Frm* Zumen_Frm;

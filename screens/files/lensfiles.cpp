@@ -33,6 +33,8 @@ namespace {
 LensFileHost* host = nullptr;
 // The name last opened or saved in this run, suggested by the save chooser.
 QString lastName;
+// The folder and name of the file last opened, with its element: what exports are named after.
+QString exportBase;
 
 const QString OpenFilter = QStringLiteral(
     "レンズファイル・設計ファイル (*.siravox *.json *.zmx *.ZMX *.seq *.SEQ);;レンズファイル (*.siravox *.json);;"
@@ -221,7 +223,8 @@ namespace {
 
 // One element of a design file as a lens, the user choosing among several unless it is
 // chosen already (1, 2, …); nothing when cancelled.
-std::optional<ImportedLens> importElement(const QString& path, DesignFormat format, std::optional<int> chosen)
+std::optional<ImportedLens> importElement(const QString& path, DesignFormat format, std::optional<int> chosen,
+                                          int& number)
 {
     const Design design = ReadDesign(ReadLensFileBytes(QFile::encodeName(path).toStdString(), true), format);
     const std::vector<DesignElement> elements = Elements(design);
@@ -242,6 +245,7 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
             return std::nullopt;
         index = static_cast<size_t>(chosen);
     }
+    number = static_cast<int>(index) + 1;
     ImportedLens imported = ElementLens(design, elements[index]);
     // No earlier lens's glass may stay on the sheet.
     if (!imported.glassFound)
@@ -258,9 +262,10 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
     LensFile lens;
     std::vector<std::string> notes;
     const std::optional<DesignFormat> design = DesignFormatOf(path.toStdString());
+    int number = 0;
     try {
         if (design) {
-            const std::optional<ImportedLens> imported = importElement(path, *design, element);
+            const std::optional<ImportedLens> imported = importElement(path, *design, element, number);
             if (!imported)
                 return false;
             lens = imported->lens;
@@ -277,6 +282,8 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
     lastName = design ? QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                             QStringLiteral(".siravox")
                       : path;
+    exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                 (design ? QStringLiteral(" 要素%1").arg(number) : QString());
     const QuietQuestions quiet;
     const KeepMagnification keep;
     // The graphs show the new lens only, side by side as its finishes run.
@@ -310,6 +317,16 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
 }
 
 } // namespace
+
+QString ExportBase()
+{
+    return exportBase;
+}
+
+QString SuggestedExportName(const QString& base, const QString& what, const QString& suffix)
+{
+    return (base.isEmpty() ? what : base + QLatin1Char(' ') + what) + QLatin1Char('.') + suffix;
+}
 
 bool OpenLensFileInScreens(const QString& path)
 {

@@ -33,6 +33,12 @@ bool OpenDesignElementInScreens(const QString& path, int element, QStringList* r
 // Writes every stored value, the customer, the glass record and the magnification.
 bool SaveLensFileFromScreens(const QString& path);
 
+// The folder and name of the lens or design file last opened, a design's with the element
+// ("/d/US08427765-1 要素5"); empty when none was opened in this run.
+QString ExportBase();
+// The name an export suggests: "BASE what.suffix", or "what.suffix" without a base.
+QString SuggestedExportName(const QString& base, const QString& what, const QString& suffix);
+
 // What the screens hold, as a lens file.
 LensFile CollectLensFile();
 // Puts the file's values into the screens as the store's load would, reactions included.

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/numericfilter.h"
 #include "platform/ui/entryfield.h"
+#include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
@@ -93,7 +94,8 @@ bool TGraph_Frm::SaveGraphs(const QString& path, QString* error)
 
 void TGraph_Frm::ChooseAndSave()
 {
-    SavePictureThroughChooser(QStringLiteral("グラフを保存"), QStringLiteral("解析グラフ.png"),
+    SavePictureThroughChooser(QStringLiteral("グラフを保存"),
+                              SuggestedExportName(ExportBase(), QStringLiteral("解析グラフ"), QStringLiteral("png")),
                               [this](const QString& path, QString* error) { return SaveGraphs(path, error); });
 }
 
@@ -111,20 +113,25 @@ double ToolRadius()
 
 void TGraph_Frm::ChooseAndSaveSagTable()
 {
-    // The lens the screens hold, judged as the command line judges it.
-    const LensFile lens = CollectLensFile();
-    LensJob job;
+    // The lens on the sheet, judged as the command line judges it; not what the fields hold since.
+    if (!Zumen_Frm->drawnLens()) {
+        appDialogs().reportError(QStringLiteral("サグ表を作れません：図面がまだありません"));
+        return;
+    }
+    const DrawnLens& drawn = *Zumen_Frm->drawnLens();
+    const LensFile& lens = drawn.texts;
+    const LensJob& job = drawn.job;
     LensReport report;
     auto left = std::make_unique<SagProfile>();
     auto right = std::make_unique<SagProfile>();
     double step = 0;
     try {
-        job = ReadLensJob(lens);
         report = AnalyseLens(job, *left, *right);
         if (!Ed_SagStep->text().trimmed().isEmpty())
             step = StrToFloat(Ed_SagStep->text().toStdString());
         const SagTableDocument table = LensSagTable(lens, job, report, step);
-        const QString path = ChooseSavePath(QStringLiteral("サグ表を保存"), QStringLiteral("サグ表.pdf"),
+        const QString path = ChooseSavePath(QStringLiteral("サグ表を保存"),
+                                            SuggestedExportName(drawn.base, QStringLiteral("サグ表"), QStringLiteral("pdf")),
                                             QStringLiteral("PDF 文書 (*.pdf);;CSV (*.csv)"), QStringLiteral("pdf"));
         if (path.isEmpty())
             return;

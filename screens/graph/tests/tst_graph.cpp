@@ -288,16 +288,28 @@ private slots:
         child<QAction>(Graph_Frm, "SagTableSave")->trigger();
         QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("サグ表の間隔「-」は数値ではありません")});
         QVERIFY(screens.dialogs.choosers().isEmpty());
-        // The drawing screen's DXF of the section.
+        // The drawing screen's DXF: the section on the sheet, whatever the fields say since, named
+        // after the file the lens came from.
         screens.dialogs.clear();
+        MainFrm->Ed_LensSize->setText(QStringLiteral("22"));
+        MainFrm->Ed_Thickness->setText(QStringLiteral("9"));
         QCOMPARE(child<QAction>(Zumen_Frm, "DxfSave")->text(), QStringLiteral("DXF で保存…"));
         const QString dxf = dir.filePath(QStringLiteral("section"));
         screens.dialogs.fileName(dxf);
         child<QAction>(Zumen_Frm, "DxfSave")->trigger();
+        QCOMPARE(screens.dialogs.log().front().text, QStringLiteral(SIRAVOX_EXAMPLES "/meniscus 断面.dxf"));
         QFile section(dxf + QStringLiteral(".dxf"));
         QVERIFY(section.open(QIODevice::ReadOnly));
         const QByteArray dxfText = section.readAll();
         QVERIFY(dxfText.contains("PROFILE") && dxfText.trimmed().endsWith("EOF"));
+        QVERIFY(dxfText.contains("\nD 20\n") && dxfText.contains("\nT 4\n"));
+        QVERIFY(!dxfText.contains("D 22") && !dxfText.contains("T 9"));
+        // So is the sag table, from either screen.
+        Graph_Frm->Ed_SagStep->setText(QStringLiteral("2.5"));
+        screens.dialogs.fileName(csv);
+        child<QAction>(Zumen_Frm, "SagTableSave")->trigger();
+        QVERIFY(table.seek(0));
+        QVERIFY(table.readAll().contains("\r\nright,10.000,0.627461,7.1808,0.000\r\n"));
         QCOMPARE(screens.dialogs.errors(), QStringList());
     }
 
