@@ -258,7 +258,7 @@ void titleBlock(Canvas& c, const SheetInput& in)
     c.text(320, 544, "中心厚公差");
     c.text(320, 564, "コ  バ  厚");
     c.text(430, 404, in.glass[0]);
-    c.text(497, 404, in.glass[1]);
+    c.text(497, 404, ShownGlassName(in.glass[1], in.glass[2]));
     c.text(430, 424, in.glass[2]);
     c.text(430, 444, in.glass[3]);
     c.text(475, 464, "―");
@@ -331,6 +331,11 @@ int SheetPixel(double value)
     if (value < -FarOff)
         return -static_cast<int>(FarOff);
     return static_cast<int>(value);
+}
+
+std::string ShownGlassName(const std::string& name, const std::string& nd)
+{
+    return name.empty() && !nd.empty() && nd != "\"  \"" ? "モデル硝材" : name;
 }
 
 const std::array<std::string, 4>& MakerDetails()

@@ -69,6 +69,10 @@ struct SheetInput {
     std::function<int(const std::string& text, int points)> measure;
 };
 
+// The glass name as a sheet or table shows it: a model glass (a design program's ___BLANK: no
+// name, an nd and νd) as "モデル硝材"; the selection screen's placeholder "\"  \"" as it is.
+std::string ShownGlassName(const std::string& name, const std::string& nd);
+
 // The maker box of every sheet.
 const std::array<std::string, 4>& MakerDetails();
 

@@ -14,6 +14,12 @@
 
 namespace {
 
+// The glass selection's placeholder is no glass: nothing is printed for it.
+std::string shownGlass(const std::string& text)
+{
+    return text == "\"  \"" ? std::string() : text;
+}
+
 QString q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -90,7 +96,9 @@ bool paintPdf(const SagTableDocument& doc, QPdfWriter& pdf)
     text(plain, 0, QStringLiteral("社名 %1　　担当 %2　　TEL %3").arg(q(doc.customer[0]), q(doc.customer[1]), q(doc.customer[2])));
     y += line;
     text(plain, 0,
-         QStringLiteral("硝材 %1 %2　　nd %3　　νd %4").arg(q(doc.glass[0]), q(doc.glass[1]), q(doc.glass[2]), q(doc.glass[3])));
+         QStringLiteral("硝材 %1 %2　　nd %3　　νd %4")
+             .arg(q(shownGlass(doc.glass[0])), q(ShownGlassName(shownGlass(doc.glass[1]), shownGlass(doc.glass[2]))),
+                  q(shownGlass(doc.glass[2])), q(shownGlass(doc.glass[3]))));
     y += line;
     text(plain, 0, QStringLiteral("外径 %1 mm　　間隔 %2 mm").arg(general(doc.lensSize), general(doc.step)));
     y += line + 8;

@@ -277,6 +277,12 @@ TEST(SheetTables, ValuesAndBoxes)
     EXPECT_EQ(textAt(ops, 440, 484), "18");
     for (auto [x, y] : {std::pair{430, 404}, {497, 404}, {430, 424}, {430, 444}})
         EXPECT_EQ(textAt(ops, x, y), "\"  \"");
+    // A model glass from a design file has nd and νd but no name.
+    SheetInput model = in;
+    model.glass = {"", "", "1.620", "36.4"};
+    const DisplayList modelOps = PaintSheet(model);
+    EXPECT_EQ(textAt(modelOps, 497, 404), "モデル硝材");
+    EXPECT_EQ(textAt(modelOps, 430, 424), "1.620");
     EXPECT_EQ(textAt(ops, 733, 404), "テスト商事");
     EXPECT_EQ(textAt(ops, 733, 444), "");  // an empty telephone prints nothing
     const auto cells = lines(ops, Black, PenStyle::Solid);

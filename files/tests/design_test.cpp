@@ -125,7 +125,8 @@ TEST(DesignFile, Latin1ZmxBiconvexWithAPrivateGlass)
     EXPECT_EQ(lens.left->kind, SurfaceKind::Spherical);
     EXPECT_EQ(lens.right->hosei, 0);
     EXPECT_FALSE(imported.glassFound);
-    EXPECT_FALSE(lens.glass[0]);
+    // The name as the file writes it, nothing invented for the rest.
+    EXPECT_EQ(lens.glass, (std::array<std::optional<std::string>, 4>{"", "B270", "", ""}));
     EXPECT_EQ(imported.notes.back(), "硝材「B270」はカタログにありません");
 }
 
@@ -219,13 +220,15 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
         const QByteArray seq = QByteArray("SO 0 1e10\nS 50 5 ") + row.glass + "\n CIR 10\nS -50 40\n CIR 10\nSI 0 0\n";
         const ImportedLens imported = import(seq, DesignFormat::Seq);
         EXPECT_TRUE(imported.glassFound);
-        EXPECT_EQ(imported.lens.glass[0], "\"  \"");
+        EXPECT_EQ(imported.lens.glass[0], "");
+        EXPECT_EQ(imported.lens.glass[1], row.glass);
         EXPECT_EQ(imported.lens.glass[2], row.nd);
         EXPECT_EQ(imported.lens.glass[3], row.vd);
     }
     const QByteArray zmx = "SURF 0\nSURF 1\n CURV 0.02\n DISZ 5\n GLAS ___BLANK 1 0 1.62 36.37 0 0 0 0 0 0\n DIAM 10\n"
                            "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n";
     const ImportedLens model = import(zmx, DesignFormat::Zmx);
+    EXPECT_EQ(model.lens.glass[1], "");  // not ___BLANK: a model glass has no name
     EXPECT_EQ(model.lens.glass[2], "1.620");
     EXPECT_EQ(model.lens.glass[3], "36.4");
     // GCAT order picks the maker of a name both makers have; a suffix would win over it.

@@ -246,11 +246,8 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
         index = static_cast<size_t>(chosen);
     }
     number = static_cast<int>(index) + 1;
-    ImportedLens imported = ElementLens(design, elements[index]);
-    // No earlier lens's glass may stay on the sheet.
-    if (!imported.glassFound)
-        imported.lens.glass.fill(std::string(GlassPlaceholder));
-    return imported;
+    // The import names the glass whatever it is, so no earlier lens's glass stays on the sheet.
+    return ElementLens(design, elements[index]);
 }
 
 } // namespace

@@ -398,7 +398,8 @@ private slots:
         QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("18"));
         QCOMPARE(MainFrm->Ed_Koujiku->text(), QStringLiteral("150"));  // not in the file: kept
         QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
-        QCOMPARE(Mitsumori_Frm->glassRecord()[1], QStringLiteral("\"  \""));  // no earlier glass stays
+        QCOMPARE(Mitsumori_Frm->glassRecord()[1], QStringLiteral("B270"));  // no earlier glass stays
+        QCOMPARE(Mitsumori_Frm->glassRecord()[2], QString());
         QVERIFY(Zumen_Frm->isVisible());
         QVERIFY(!ErrorFrm->isVisible());
     }
