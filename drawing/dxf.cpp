@@ -60,20 +60,16 @@ Side sidePoints(const std::optional<SurfaceShape>& shape, double vertex, double 
     return side;
 }
 
-// A length as the screens show it: at most 4 decimals, no trailing zeros.
 std::string shownLength(double v)
 {
-    std::string text = FormatFixed(v, 4);
-    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
-        text.pop_back();
-    return text == "-0" ? "0" : text;
+    return ShownDecimal(v, LengthDecimals);
 }
 
 // A radius as the screens show it; a plane (a radius of 1E30 or more, or none) as ∞, written as
 // DXF writes a character outside its code page.
 std::string shownRadius(double r)
 {
-    return !std::isfinite(r) || std::fabs(r) >= 1e20 || r == 0 ? "\\U+221E" : shownLength(r);
+    return IsPlaneRadius(r) || !std::isfinite(r) ? "\\U+221E" : ShownDecimal(r, RadiusDecimals);
 }
 
 const char* const Dashed = "DASHED";

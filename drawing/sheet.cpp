@@ -87,6 +87,8 @@ public:
         m_ops.push_back(std::move(op));
     }
     void number(double x, double y, double value) { text(x, y, FloatToStr(value)); }
+    // A value the lens holds as typed or imported, at the screens' precision.
+    void shown(double x, double y, double value, int decimals) { text(x, y, ShownDecimal(value, decimals)); }
     // A unit after the value just written: at its place, or one space after a value that
     // would otherwise run under it.
     void unit(double x, double y, std::string s)
@@ -164,13 +166,13 @@ void dimensions(Canvas& c, const SheetInput& in, const Rim& rim)
     c.line(rim.x, rim.yLower, rim.x - 100, rim.yLower);
     c.pen(Black, 1, PenStyle::Solid);
     c.line(rim.x - 100, rim.yUpper, rim.x - 100, rim.yLower);
-    c.number(rim.x - 120, 180, in.spec.LensSize);
+    c.shown(rim.x - 120, 180, in.spec.LensSize, LengthDecimals);
     const double rightVertex = VertexX + s * in.spec.Thickness;
     const double below = rim.yLower + 35;
     c.line(VertexX, AxisY, VertexX, below);
     c.line(rightVertex, AxisY, rightVertex, below);
     c.line(VertexX, below, rightVertex, below);
-    c.number(510, rim.yLower + 45, in.spec.Thickness);
+    c.shown(510, rim.yLower + 45, in.spec.Thickness, LengthDecimals);
 }
 
 struct SideSheetFigures {
@@ -193,7 +195,10 @@ void sideTables(Canvas& c, const SideSheetFigures& f, double dx)
     c.text(dx + 82, rowY(1), "Ｋ");
     for (int i = 1; i <= 20; ++i)
         c.text(dx + (i <= 9 ? 79 : 75), rowY(i + 1), "Ａ" + fullWidth(i));
-    c.number(dx + 117, rowY(0), f.p.Radius);
+    if (IsPlaneRadius(f.p.Radius))
+        c.text(dx + 117, rowY(0), "平面");
+    else
+        c.shown(dx + 117, rowY(0), f.p.Radius, RadiusDecimals);
     c.number(dx + 117, rowY(1), f.p.K);
     for (size_t i = 1; i <= 20; ++i)
         c.number(dx + 117, rowY(static_cast<int>(i) + 1), f.p.A[i]);
@@ -262,14 +267,14 @@ void titleBlock(Canvas& c, const SheetInput& in)
     c.text(430, 424, in.glass[2]);
     c.text(430, 444, in.glass[3]);
     c.text(475, 464, "―");
-    c.number(440, 484, in.spec.Yukoukei);
+    c.shown(440, 484, in.spec.Yukoukei, LengthDecimals);
     c.unit(475, 484, "ｍｍ");
     c.text(450, 504, intText(in.spec.Koujiku));
     c.unit(475, 504, "秒");
     // The "±" stands before its value but is drawn after it.
-    c.number(475, 524, in.spec.LensSeido);
+    c.shown(475, 524, in.spec.LensSeido, LengthDecimals);
     c.text(460, 524, "±");
-    c.number(475, 544, in.spec.ThicknessSeido);
+    c.shown(475, 544, in.spec.ThicknessSeido, LengthDecimals);
     c.text(460, 544, "±");
     c.number(431, 564, in.edgeThickness);
     c.unit(475, 564, "ｍｍ");

@@ -533,9 +533,9 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
         } else if (assumed > 0) {
             // Exactly size − 2: a rounded text can land above it and fail the check.
             lens[SpecField::Yukoukei] = FileText(ShortestText(assumed));
-            out.notes.push_back("有効径をレンズの大きさより２mm小さい " + ShortestText(assumed) + " mm としました");
+            out.notes.push_back("有効径をレンズの大きさより２mm小さい " + ShownDecimal(assumed, LengthDecimals) + " mm としました");
         } else {
-            out.notes.push_back("レンズの大きさ " + ShortestText(*size) +
+            out.notes.push_back("レンズの大きさ " + ShownDecimal(*size, LengthDecimals) +
                                 " mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
         }
     } else {

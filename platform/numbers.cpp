@@ -197,6 +197,25 @@ std::string FloatToStr(double value)
     return out + d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
 }
 
+bool IsPlaneRadius(double r)
+{
+    return std::fabs(r) >= 1e20;
+}
+
+std::string ShownDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return FloatToStr(value);
+    std::string text = FormatFixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     if (std::isnan(value))

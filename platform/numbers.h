@@ -44,6 +44,16 @@ std::string FloatToStr(double value);
 // imported values and every number the command line writes as JSON.
 std::string ShortestText(double value);
 
+// A value as the screens show it, whatever digits it holds (an imported 19.81071806920596):
+// rounded to `decimals` places, trailing zeros dropped ("19.8107", "20"). Magnitudes of 1E15
+// and more, and not-a-number, as FloatToStr gives them.
+std::string ShownDecimal(double value, int decimals);
+// Lengths and tolerances in mm, 0.0001 mm as the walk's sags; radii to 0.000001 mm as typed.
+inline constexpr int LengthDecimals = 4;
+inline constexpr int RadiusDecimals = 6;
+// A radius of 1E20 mm or more stands for a plane.
+bool IsPlaneRadius(double r);
+
 // "#0.000" (decimals 3) and "#0.0" (decimals 1): at least one integer digit,
 // exactly that many decimals, halves rounded away from zero at 15 significant digits.
 std::string FormatFixed(double value, int decimals);

@@ -270,7 +270,9 @@ TEST(DesignFile, AssumedEffectiveDiameterReadsBackBelowTheLimit)
         const double size = std::stod(imported.lens[SpecField::LensSize]->text);
         const std::string& yukoukei = imported.lens[SpecField::Yukoukei]->text;
         EXPECT_EQ(std::stod(yukoukei), size - 2);
-        EXPECT_EQ(imported.notes.front(), "有効径をレンズの大きさより２mm小さい " + yukoukei + " mm としました");
+        // The field holds it exactly; the remark shows it as the screens do.
+        EXPECT_EQ(imported.notes.front(), "有効径をレンズの大きさより２mm小さい " + ShownDecimal(size - 2, 4) + " mm としました");
+        EXPECT_LE(ShownDecimal(size - 2, 4).size(), std::string("17.8107").size());
     }
     // Too small to take 2 mm off: nothing is assumed, and the user is told.
     const ImportedLens tiny = import("SO 0 1e10\nS 5 1 NBK7_SCHOTT\nCIR 0.75\nS -5 5\nSI 0 0\n", DesignFormat::Seq);

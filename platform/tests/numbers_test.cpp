@@ -127,6 +127,26 @@ TEST(FormatFixed, PatternsOfTheGlassScreens)
     }
 }
 
+TEST(ShownDecimal, ImportedValuesAtTheScreensPrecision)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {19.81071806920596, 4, "19.8107"}, {17.810718069206, 4, "17.8107"}, {61.4699999999999, 6, "61.47"},
+        {20.0, 4, "20"},                   {0.05, 4, "0.05"},              {-0.00001, 4, "0"},
+        {55.235668, 6, "55.235668"},       {-1e30, 6, "-1E30"},             {std::nan(""), 4, "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ShownDecimal(c.value, c.decimals), c.text);
+    }
+    EXPECT_TRUE(IsPlaneRadius(-1e30));
+    EXPECT_FALSE(IsPlaneRadius(1e19));
+    EXPECT_FALSE(IsPlaneRadius(std::nan("")));
+}
+
 TEST(TruncStep, TruncatesTowardZeroAtTheStep)
 {
     EXPECT_EQ(TruncStep(1.0102051443364382, 4), 10102 * 0.0001);

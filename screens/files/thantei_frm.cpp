@@ -38,7 +38,7 @@ QString q(const std::string& text)
 
 QString optionalNumber(const std::optional<double>& v)
 {
-    return v ? q(ShortestText(*v)) : QString();
+    return v ? q(ShownDecimal(*v, LengthDecimals)) : QString();
 }
 
 // The row's texts, in the table's columns.
