@@ -281,7 +281,13 @@ QChartView* rhoChart(const SideSeries& side, const Scales& s, const QString& pre
         low = 1;
         high = 1000;
     }
-    y->setRange(std::pow(10.0, std::floor(std::log10(low))), std::pow(10.0, std::ceil(std::log10(high * 1.0001))));
+    // What matters is near the smallest radius and the tool: three decades from there at most.
+    // A flat-based asphere's radius grows without bound towards the centre; past the top the
+    // curve leaves the chart rather than squeezing thirty decades of unreadable ticks.
+    const double bottom = std::floor(std::log10(low));
+    const double top = std::clamp(std::ceil(std::log10(high * 1.0001)), bottom + 1, bottom + 3);
+    y->setRange(std::pow(10.0, bottom), std::pow(10.0, top));
+    y->setMinorTickCount(8);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     chart->addSeries(rho);
@@ -319,7 +325,9 @@ QChartView* departureChart(const SideSeries& side, const Scales& s, const QStrin
         }
     }
     const SideFigures& f = side.figures;
-    const QString radius = std::isfinite(f.bfsRadius) ? number(TruncStep(f.bfsRadius, 4)) : QStringLiteral("―");
+    // Rounded to the digits shown, as the sag table shows it: a sphere of R 13.83 reads 13.83.
+    const QString radius =
+        std::isfinite(f.bfsRadius) ? QString::fromStdString(ShownDecimal(f.bfsRadius, LengthDecimals)) : QStringLiteral("―");
     const QString pv = std::isfinite(f.departurePv) ? QString::fromStdString(FormatFixed(f.departurePv, 3))
                                                     : QStringLiteral("―");
     QChart* chart = newChart(QStringLiteral("最適球面からのずれ（R %1 mm、PV %2 µm）").arg(radius, pv));
@@ -531,10 +539,15 @@ int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value)
     return missing;
 }
 
-QString ToolRadiusNote(bool left, double rho)
+QString ToolRadiusNote(bool left, const SideFigures& figures, double toolRadius)
 {
-    return QStringLiteral("%1の局所曲率半径 %2 mm が工具半径より小さい部分があります")
-        .arg(left ? QStringLiteral("左面") : QStringLiteral("右面"), QString::fromStdString(FormatFixed(rho, 1)));
+    if (!(figures.localRadiusMin < toolRadius))
+        return QString();
+    return QStringLiteral("%1の局所曲率半径 %2 mm（中心から %3 mm）が工具半径 %4 mm より小さい部分があります")
+        .arg(left ? QStringLiteral("左側") : QStringLiteral("右側"),
+             QString::fromStdString(FormatFixed(figures.localRadiusMin, 2)),
+             QString::fromStdString(FormatFixed(figures.localRadiusHeight, 1)),
+             QString::fromStdString(ShownDecimal(toolRadius, LengthDecimals)));
 }
 
 void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane,
@@ -578,8 +591,7 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
             note->setObjectName(prefix + QStringLiteral("Missing"));
             grid->addWidget(note, 6, column);
             // A tool larger than the surface's smallest concave radius does not fit there.
-            const double rho = side->figures.localRadiusMin;
-            auto* tool = new QLabel(rho < toolRadius ? ToolRadiusNote(isLeft, rho) : QString());
+            auto* tool = new QLabel(ToolRadiusNote(isLeft, side->figures, toolRadius));
             tool->setObjectName(prefix + QStringLiteral("ToolRadius"));
             QPalette red = tool->palette();
             red.setColor(QPalette::WindowText, Qt::red);

@@ -18,8 +18,9 @@ class QWidget;
 // smallest local radius is below it.
 void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries& right, bool rightIsPlane = false,
                          double toolRadius = NAN);
-// "左面の局所曲率半径 ρ mm が工具半径より小さい部分があります" (ρ to 0.1 mm).
-QString ToolRadiusNote(bool left, double rho);
+// "右側の局所曲率半径 ρ mm（中心から Y mm）が工具半径 R mm より小さい部分があります" (ρ to
+// 0.01 mm, Y to 0.1 mm); empty when the side's smallest concave radius is not below the tool's.
+QString ToolRadiusNote(bool left, const SideFigures& figures, double toolRadius);
 
 // The points of a series that are numbers on the given quantity, and how many are not.
 int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);

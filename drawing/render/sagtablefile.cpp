@@ -57,7 +57,8 @@ QStringList sideLines(const SagTableSide& side)
         lines << terms;
     const SideFigures& f = side.figures;
     lines << QStringLiteral("最適球面の半径 %1 mm　　最適球面からのずれ PV %2 µm　　ずれの傾斜の最大 %3 µm/mm")
-                 .arg(general(f.bfsRadius), fixed(f.departurePv, 3), fixed(f.departureSlopeMax, 3));
+                 .arg(std::isfinite(f.bfsRadius) ? q(ShownDecimal(f.bfsRadius, LengthDecimals)) : QStringLiteral("―"),
+                      fixed(f.departurePv, 3), fixed(f.departureSlopeMax, 3));
     lines << (std::isfinite(f.localRadiusMin)
                   ? QStringLiteral("局所曲率半径の最小 %1 mm（Y %2 mm）")
                         .arg(fixed(f.localRadiusMin, 3), fixed(f.localRadiusHeight, 4))

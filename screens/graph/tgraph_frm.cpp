@@ -51,6 +51,15 @@ TGraph_Frm::TGraph_Frm()
                 Redraw();
         };
     }
+    // However the field is left (Tab, a click elsewhere), the charts follow it.
+    Ed_KouguHankei->onFocusLost = [this] {
+        if (Ed_KouguHankei->text() != m_appliedToolRadius)
+            Redraw();
+    };
+    Lb_KouguNote = namedLabel(QStringLiteral("Lb_KouguNote"), QString());
+    QPalette red = Lb_KouguNote->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Lb_KouguNote->setPalette(red);
     bar->addWidget(namedLabel(QStringLiteral("Lb_KouguHankei"), QStringLiteral("工具半径")));
     bar->addWidget(Ed_KouguHankei);
     bar->addWidget(new QLabel(QStringLiteral("mm")));
@@ -62,6 +71,10 @@ TGraph_Frm::TGraph_Frm()
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(bar);
+    auto* note = new QHBoxLayout;
+    note->setContentsMargins(8, 0, 8, 0);
+    note->addWidget(Lb_KouguNote);
+    v->addLayout(note);
     v->addWidget(m_scroll);
     resize(1000, 860);
 
@@ -80,8 +93,17 @@ void TGraph_Frm::FormShow()
 
 void TGraph_Frm::Redraw()
 {
-    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1,
-                        ToolRadius());
+    const double tool = ToolRadius();
+    m_appliedToolRadius = Ed_KouguHankei->text();
+    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1, tool);
+    QStringList notes;
+    if (MainFrm->LeftSeries.analysed)
+        notes << ToolRadiusNote(true, MainFrm->LeftSeries.figures, tool);
+    if (MainFrm->RightSeries.analysed && MainFrm->lensSpec.LensForm != 1)
+        notes << ToolRadiusNote(false, MainFrm->RightSeries.figures, tool);
+    notes.removeAll(QString());
+    Lb_KouguNote->setText(notes.join(QLatin1Char('\n')));
+    Lb_KouguNote->setVisible(!notes.isEmpty());
     // Every chart passes the right click on to the screen's menu.
     for (QWidget* w : m_graphs->findChildren<QWidget*>())
         w->setContextMenuPolicy(Qt::NoContextMenu);

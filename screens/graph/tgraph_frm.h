@@ -4,6 +4,7 @@
 #include "platform/ui/screen.h"
 
 class EntryField;
+class QLabel;
 class QScrollArea;
 
 class TGraph_Frm : public Screen {
@@ -23,6 +24,7 @@ public:
 
     EntryField* Ed_KouguHankei;  // the tool radius (mm), stored; empty: none
     EntryField* Ed_SagStep;      // the sag table's step (mm); empty: the default rule
+    QLabel* Lb_KouguNote;        // where the tool does not fit, above the charts
 
 protected:
     void FormShow() override;
@@ -30,6 +32,7 @@ protected:
 private:
     QScrollArea* m_scroll;
     QWidget* m_graphs;
+    QString m_appliedToolRadius;  // the field's text the charts were last drawn with
 };
 
 extern TGraph_Frm* Graph_Frm;

@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -254,7 +255,10 @@ private slots:
             QVERIFY(std::fabs(p.y() - 80) < 1e-6);
         QCOMPARE(seriesIn<QLineSeries>("RightRhoChart", "toolRadius")->points().first().y(), 100.0);
         QCOMPARE(seriesIn<QLineSeries>("LeftRhoChart", "rho")->count(), 0);  // convex throughout
-        QCOMPARE(labelText("RightToolRadius"), QStringLiteral("右面の局所曲率半径 80.0 mm が工具半径より小さい部分があります"));
+        const QString note = QStringLiteral("右側の局所曲率半径 80.00 mm（中心から 0.0 mm）が工具半径 100 mm より小さい部分があります");
+        QCOMPARE(labelText("RightToolRadius"), note);
+        // Above the charts too, where it shows without scrolling.
+        QCOMPARE(Graph_Frm->Lb_KouguNote->text(), note);
         QCOMPARE(labelText("LeftToolRadius"), QString());
         auto* view = Graph_Frm->findChild<QChartView*>(QStringLiteral("LeftDepartureChart"));
         QVERIFY(view->chart()->title().startsWith(QStringLiteral("最適球面からのずれ（R 34.06")));
@@ -262,9 +266,43 @@ private slots:
         // Kept between runs.
         SaveAll();
         QCOMPARE(openTestStore()->value(QStringLiteral("Graph_Frm->KouguHankei")).toString(), QStringLiteral("100"));
+        // Left by Tab, the field applies as Enter does.
+        QApplication::setActiveWindow(Graph_Frm);
+        QVERIFY(QTest::qWaitForWindowActive(Graph_Frm));
+        Graph_Frm->Ed_KouguHankei->setFocus();
         Graph_Frm->Ed_KouguHankei->setText(QStringLiteral("50"));
-        Graph_Frm->Redraw();
+        QTest::keyClick(Graph_Frm->Ed_KouguHankei, Qt::Key_Tab);
         QCOMPARE(labelText("RightToolRadius"), QString());
+        QCOMPARE(Graph_Frm->Lb_KouguNote->text(), QString());
+    }
+
+    void theLocalRadiusAxisShowsWhatMatters()
+    {
+        // A flat-based asphere: its concave radius runs from 6 mm at the rim to 1E30 at the centre.
+        auto side = std::make_unique<SideSeries>();
+        side->analysed = true;
+        side->lensSize = 20;
+        for (int i = 0; i < 100; ++i)
+            side->points[static_cast<size_t>(side->count++)] = {0.1 * (i + 1), 0, 0, 6 * std::pow(1e30 / 6, (99 - i) / 99.0)};
+        auto none = std::make_unique<SideSeries>();
+        QWidget graphs;
+        BuildAnalysisGraphs(&graphs, *side, *none, false, 10);
+        auto* view = graphs.findChild<QChartView*>(QStringLiteral("LeftRhoChart"));
+        QVERIFY(view);
+        auto* axis = qobject_cast<QLogValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+        QVERIFY(axis);
+        QCOMPARE(axis->min(), 1.0);      // the decade below the smallest radius
+        QCOMPARE(axis->max(), 1000.0);   // three decades, not thirty
+        QCOMPARE(axis->minorTickCount(), 8);
+    }
+
+    void theBestFitRadiusIsRoundedNotTruncated()
+    {
+        // A sphere's best fit is itself; 13.83 comes out of the arithmetic as 13.8299999….
+        QVERIFY(screens.set().openLensFile(exampleWith(dir, "r1383.siravox", {{"\"80\"", "\"13.83\""}})));
+        child<QAction>(MainFrm, "GraphShow")->trigger();
+        auto* view = Graph_Frm->findChild<QChartView*>(QStringLiteral("RightDepartureChart"));
+        QVERIFY(view->chart()->title().startsWith(QStringLiteral("最適球面からのずれ（R 13.83 mm")));
     }
 
     void sagTableAndSectionSaved()
