@@ -4,10 +4,12 @@
 #include "files/design.h"
 #include "glass/glassrecord.h"
 #include "platform/Dialogs.h"
+#include "platform/numbers.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/graph/tgraph_frm.h"
@@ -254,6 +256,41 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
 
 namespace {
 
+// The confirmation panel and the prescription labels show the lens just put in the fields, not
+// the one before it, whether or not its road then runs through. A text that is no number is
+// left for the road to refuse; its label keeps what it showed.
+void showInPanel(const LensFile& lens)
+{
+    auto show = [](QLabel* label, const std::string& text, bool whole) {
+        try {
+            label->setText(whole ? QString::number(StrToInt(text)) : generalText(StrToFloat(text)));
+        } catch (const ConversionError&) {
+        }
+    };
+    const std::pair<SpecField, QLabel*> spec[] = {
+        {SpecField::LensSize, MainFrm->Lb_LensSize},   {SpecField::Yukoukei, MainFrm->Lb_Yukoukei},
+        {SpecField::LensSeido, MainFrm->Lb_LensSizeSeido}, {SpecField::Thickness, MainFrm->Lb_Thickness},
+        {SpecField::ThicknessSeido, MainFrm->Lb_ThicknessSeido}, {SpecField::Koujiku, MainFrm->Lb_Koujiku}};
+    for (const auto& [field, label] : spec)
+        if (lens[field])
+            show(label, lens[field]->text, field == SpecField::Koujiku);
+    auto surface = [&](const std::optional<LensFileSurface>& s, QLabel* radius, QLabel* k, const std::array<QLabel*, 21>& a,
+                       const std::array<QLabel*, 21>& e) {
+        if (!s)
+            return;
+        if (s->radius)
+            show(radius, s->radius->text, false);
+        show(k, s->k.text, false);
+        for (size_t i = 1; i <= 20; ++i) {
+            show(a[i], s->a[i].text.empty() ? "0" : s->a[i].text, false);
+            show(e[i], s->e[i].text, false);
+        }
+    };
+    surface(lens.left, MainFrm->Lb_LeftRadius, MainFrm->Lb_LeftK, MainFrm->Lb_LeftA, MainFrm->Lb_LeftE);
+    if (lens.lensForm != 1)
+        surface(lens.right, MainFrm->Lb_RightRadius, MainFrm->Lb_RightK, MainFrm->Lb_RightA, MainFrm->Lb_RightE);
+}
+
 bool openInScreens(const QString& path, std::optional<int> element, QStringList* remarks)
 {
     LensFile lens;
@@ -289,6 +326,7 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
     if (Graph_Frm && Graph_Frm->isVisible())
         Graph_Frm->Redraw();
     FillScreens(lens);
+    showInPanel(CollectLensFile());
     SaveAll();
     // Without a size the road would judge the previous lens's size against this lens.
     const bool sized = !design || lens[SpecField::LensSize].has_value();

@@ -218,6 +218,11 @@ private slots:
         QVERIFY(!Zumen_Frm->isVisible());
         QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("120"));  // kept for correcting
         QVERIFY(screens.dialogs.log().empty());
+        // The panel shows the lens in the fields, though its road stopped.
+        QCOMPARE(MainFrm->Lb_LensSize->text(), QStringLiteral("120"));
+        QCOMPARE(MainFrm->Lb_Thickness->text(), QStringLiteral("4"));
+        QCOMPARE(MainFrm->Lb_LeftRadius->text(), QStringLiteral("30"));
+        QCOMPARE(MainFrm->Lb_RightRadius->text(), QStringLiteral("80"));
     }
 
     void aSurfaceThatFailsItsFinishStaysOpen()
@@ -330,6 +335,9 @@ private slots:
                                                                       "レンズサイズを入力して下さい")});
         QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
         QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("5"));
+        QCOMPARE(MainFrm->Lb_Thickness->text(), QStringLiteral("5"));
+        QCOMPARE(MainFrm->Lb_LeftRadius->text(), QStringLiteral("50"));
+        QCOMPARE(MainFrm->Lb_RightRadius->text(), QStringLiteral("50"));
         QVERIFY(!Left_Frm->isVisible());
         QVERIFY(!ErrorFrm->isVisible());
         QCOMPARE(MainFrm->focusWidget(), static_cast<QWidget*>(MainFrm->Ed_LensSize));
