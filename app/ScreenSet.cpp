@@ -6,6 +6,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/terrorfrm.h"
 #include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
 #include "screens/files/thantei_frm.h"
 #include "screens/glass/tcorning_frm.h"
 #include "screens/glass/thoya_frm.h"
@@ -49,6 +50,19 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     Corning_Frm = new TCorning_Frm;
     Graph_Frm = new TGraph_Frm;
     Hantei_Frm = new THantei_Frm;
+    // What the screens offer of each other, hung on here so that no screen includes another
+    // only to add its actions.
+    AddLensFileActions(MainFrm);
+    AddGraphAction(MainFrm);
+    AddDesignReportAction(MainFrm);
+    AddLensFileActions(Zumen_Frm);
+    AddGraphAction(Zumen_Frm);
+    AddDesignReportAction(Zumen_Frm);
+    AddSagTableAction(Zumen_Frm);
+    MainFrm->onSeriesChanged = [] {
+        if (Graph_Frm->isVisible())
+            Graph_Frm->Redraw();
+    };
     ApplyFirstStartTexts();
 }
 

@@ -5,8 +5,6 @@
 #include "drawing/render/sheetrender.h"
 #include "judge/report.h"
 #include "screens/files/lensfiles.h"
-#include "screens/files/thantei_frm.h"
-#include "screens/graph/tgraph_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
@@ -77,10 +75,6 @@ TZumen_Frm::TZumen_Frm()
     onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
-    AddLensFileActions(this);
-    AddGraphAction(this);
-    AddDesignReportAction(this);
-    AddSagTableAction(this);
     auto* dxf = new QAction(QStringLiteral("DXF で保存…"), this);
     dxf->setObjectName(QStringLiteral("DxfSave"));
     connect(dxf, &QAction::triggered, this, [this] { runGuarded([this] { SaveDxf(); }); });

@@ -6,9 +6,6 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
 #include "screens/drawing/tzumen_frm.h"
-#include "screens/files/lensfiles.h"
-#include "screens/files/thantei_frm.h"
-#include "screens/graph/tgraph_frm.h"
 #include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
 #include "screens/surface/tleft_frm.h"
@@ -28,9 +25,6 @@ TMainFrm::TMainFrm()
 {
     buildLayout();
     connectReactions();
-    AddLensFileActions(this);
-    AddGraphAction(this);
-    AddDesignReportAction(this);
 }
 
 void TMainFrm::connectReactions()
@@ -169,8 +163,8 @@ void TMainFrm::RG_LensFormClick()
     Lbright->setText(QString::fromUtf8(form.right));
     if (form.rightItem >= 0)
         Rg_LensRight->setItemIndex(form.rightItem);
-    if (Graph_Frm && Graph_Frm->isVisible())
-        Graph_Frm->Redraw();
+    if (onSeriesChanged)
+        onSeriesChanged();
     if (appDialogs().ask(QStringLiteral("レンズの左側を選択して下さい"), QStringLiteral("レンズの左側を選択")))
         focusTo(Ed_LensSeido);
 }

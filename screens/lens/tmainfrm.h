@@ -6,6 +6,7 @@
 #include "surface/analysis.h"
 
 #include <array>
+#include <functional>
 
 class EntryField;
 class QLabel;
@@ -98,6 +99,8 @@ public:
     // Each side's walk as the analysis graphs draw it; empty until the side is analysed.
     SideSeries LeftSeries;
     SideSeries RightSeries;
+    // Told when a form change has cleared them: whoever draws them redraws.
+    std::function<void()> onSeriesChanged;
 
     EntryField* specField(SpecField field) const;
     SpecTexts specTexts() const;
