@@ -225,167 +225,232 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
 
 } // namespace
 
-int run(int argc, char** argv)
-{
-    std::string input;
+namespace {
+
+// Everything the arguments say, before any of it is acted on.
+struct Options {
+    bool help = false;
+    bool version = false;
     std::vector<std::string> inputs;
-    bool reportMode = false;
+    bool report = false;
     std::optional<int> jobs;
     std::string reportCsv;
-    std::string profilePath;
-    std::string sagTablePath;
-    std::string dxfPath;
+    std::string profile;
+    std::string sagTable;
+    std::string dxf;
     std::optional<double> sagStep;
     double toolRadius = NAN;
-    std::string sheetPath;
-    std::string plotPath;
+    std::string sheet;
+    std::string plot;
     std::string elementsOf;
     std::optional<std::string> magnification;
     std::optional<std::string> glass;
     std::optional<int> element;
     bool toJson = false;
-    int optionCount = 0;
+    int lensOptions = 0;  // options other than --report, --jobs and --report-csv
+};
+
+// Reads the arguments; a usage error throws InputError. --help and --version end the reading.
+Options parseArguments(int argc, char** argv)
+{
+    Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
         auto value = [&]() -> std::string {
-            if (!hasValue)
+            if (i + 1 >= argc)
                 throw InputError(arg + " には値が必要です");
             return argv[++i];
         };
-        try {
-            if (arg == "-h" || arg == "--help") {
-                print(std::string(Usage) + "\n\n" + Help);
-                return 0;
+        auto positive = [&](const std::string& n) {
+            double v = NAN;
+            try {
+                v = StrToFloat(n);
+            } catch (const ConversionError&) {
             }
-            if (arg == "--version") {
-                print("siravox-analyse " SIRAVOX_VERSION "\n");
-                return 0;
+            if (!(v > 0) || !std::isfinite(v))
+                throw InputError(arg + ": 「" + n + "」は 0 より大きい数値ではありません");
+            return v;
+        };
+        if (arg == "-h" || arg == "--help") {
+            o.help = true;
+            return o;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            return o;
+        }
+        if (arg == "-" || arg.empty() || arg.front() != '-') {
+            o.inputs.push_back(arg);
+        } else if (arg == "--report") {
+            o.report = true;
+        } else if (arg == "--jobs") {
+            const std::string n = value();
+            try {
+                o.jobs = StrToInt(n);
+            } catch (const ConversionError&) {
+                o.jobs = 0;
             }
-            if (arg == "-" || arg.empty() || arg.front() != '-') {
-                inputs.push_back(arg);
-                continue;
-            }
-            if (arg == "--report") {
-                reportMode = true;
-                continue;
-            }
-            if (arg == "--jobs") {
-                const std::string n = value();
-                try {
-                    jobs = StrToInt(n);
-                } catch (const ConversionError&) {
-                    jobs = 0;
-                }
-                if (*jobs < 1)
-                    throw InputError("--jobs: 「" + n + "」は 1 以上の整数ではありません");
-                continue;
-            }
-            if (arg == "--report-csv") {
-                reportCsv = value();
-                continue;
-            }
-            ++optionCount;
+            if (*o.jobs < 1)
+                throw InputError("--jobs: 「" + n + "」は 1 以上の整数ではありません");
+        } else if (arg == "--report-csv") {
+            o.reportCsv = value();
+        } else {
+            ++o.lensOptions;
             if (arg == "--profile")
-                profilePath = value();
+                o.profile = value();
             else if (arg == "--glass")
-                glass = value();
+                o.glass = value();
             else if (arg == "--sheet")
-                sheetPath = value();
+                o.sheet = value();
             else if (arg == "--plot")
-                plotPath = value();
+                o.plot = value();
             else if (arg == "--sag-table")
-                sagTablePath = value();
+                o.sagTable = value();
             else if (arg == "--dxf")
-                dxfPath = value();
-            else if (arg == "--sag-step" || arg == "--tool-radius") {
-                const std::string n = value();
-                double v = NAN;
-                try {
-                    v = StrToFloat(n);
-                } catch (const ConversionError&) {
-                }
-                if (!(v > 0) || !std::isfinite(v))
-                    throw InputError(arg + ": 「" + n + "」は 0 より大きい数値ではありません");
-                if (arg == "--sag-step")
-                    sagStep = v;
-                else
-                    toolRadius = v;
-            }
+                o.dxf = value();
+            else if (arg == "--sag-step")
+                o.sagStep = positive(value());
+            else if (arg == "--tool-radius")
+                o.toolRadius = positive(value());
             else if (arg == "--magnification")
-                magnification = value();
+                o.magnification = value();
             else if (arg == "--to-json")
-                toJson = true;
+                o.toJson = true;
             else if (arg == "--elements")
-                elementsOf = value();
+                o.elementsOf = value();
             else if (arg == "--element") {
                 const std::string n = value();
                 try {
-                    element = StrToInt(n);
+                    o.element = StrToInt(n);
                 } catch (const ConversionError&) {
                     throw InputError("--element: 「" + n + "」は整数ではありません");
                 }
-            } else
-                return fail("不明なオプション: " + arg + Hint);
-        } catch (const InputError& e) {
-            return fail(std::string(e.what()) + Hint);
+            } else {
+                throw InputError("不明なオプション: " + arg);
+            }
         }
     }
-    if (reportMode) {
-        if (optionCount != 0)
-            return fail("--report は --jobs、--report-csv のほかの引数と一緒には使えません" + std::string(Hint));
-        if (inputs.empty())
-            return fail("--report に判定するファイルがありません" + std::string(Hint));
-        if (std::find(inputs.begin(), inputs.end(), "-") != inputs.end() && inputs.size() > 1)
-            return fail("--report - はほかのファイルと一緒には使えません" + std::string(Hint));
-        try {
-            return report(inputs, jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
-                          reportCsv);
-        } catch (const InputError& e) {
-            return fail(e.what());
-        }
-    }
-    if (jobs || !reportCsv.empty())
-        return fail(std::string(jobs ? "--jobs" : "--report-csv") + " は --report と一緒に使います" + Hint);
-    if (inputs.size() > 1)
-        return fail("入力ファイルは一つだけです（" + inputs[0] + "、" + inputs[1] + "）" + Hint);
-    if (!inputs.empty())
-        input = inputs.front();
-    if (glass) {
-        if (optionCount != 1 || !input.empty())
-            return fail("--glass は他の引数と一緒には使えません" + std::string(Hint));
-        try {
-            print(GlassListJson(*glass));
-        } catch (const InputError& e) {
-            return fail(e.what());
-        }
-        return 0;
-    }
-    if (!elementsOf.empty()) {
-        if (optionCount != 1 || !input.empty())
-            return fail("--elements は他の引数と一緒には使えません" + std::string(Hint));
-        try {
-            return listElements(elementsOf);
-        } catch (const InputError& e) {
-            return fail(e.what());
-        } catch (const LensFileError& e) {
-            return fail(inputName(elementsOf) + ": " + e.what());
-        }
-    }
-    if (sagStep && sagTablePath.empty())
-        return fail("--sag-step は --sag-table と一緒に使います" + std::string(Hint));
-    if (input.empty())
-        return fail("入力ファイルがありません" + std::string(Hint));
+    return o;
+}
 
+int usageError(const std::string& message)
+{
+    return fail(message + Hint);
+}
+
+int helpCommand(const Options&)
+{
+    print(std::string(Usage) + "\n\n" + Help);
+    return 0;
+}
+
+int versionCommand(const Options&)
+{
+    print("siravox-analyse " SIRAVOX_VERSION "\n");
+    return 0;
+}
+
+int reportCommand(const Options& o)
+{
+    if (o.lensOptions != 0)
+        return usageError("--report は --jobs、--report-csv のほかの引数と一緒には使えません");
+    if (o.inputs.empty())
+        return usageError("--report に判定するファイルがありません");
+    if (std::find(o.inputs.begin(), o.inputs.end(), "-") != o.inputs.end() && o.inputs.size() > 1)
+        return usageError("--report - はほかのファイルと一緒には使えません");
+    return report(o.inputs, o.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
+                  o.reportCsv);
+}
+
+int glassCommand(const Options& o)
+{
+    if (o.lensOptions != 1 || !o.inputs.empty())
+        return usageError("--glass は他の引数と一緒には使えません");
+    print(GlassListJson(*o.glass));
+    return 0;
+}
+
+int elementsCommand(const Options& o)
+{
+    if (o.lensOptions != 1 || !o.inputs.empty())
+        return usageError("--elements は他の引数と一緒には使えません");
     try {
-        const QByteArray text = lensText(input, element, toJson);
-        if (toJson) {
+        return listElements(o.elementsOf);
+    } catch (const LensFileError& e) {
+        throw InputError(inputName(o.elementsOf) + ": " + e.what());
+    }
+}
+
+// The files the one-lens analysis writes besides its JSON, drawn where they need an application.
+void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outcome, SagProfile& leftProfile,
+                      SagProfile& rightProfile)
+{
+    if (!o.profile.empty())
+        WriteProfileCsv(o.profile, leftProfile, outcome.result.right ? &rightProfile : nullptr);
+    if (!o.dxf.empty()) {
+        try {
+            WriteLensDxf(o.dxf, LensSection(outcome.job));
+        } catch (const DxfError& e) {
+            throw InputError(e.what());
+        }
+    }
+    if (o.sheet.empty() && o.plot.empty() && o.sagTable.empty())
+        return;
+    // Fonts and charts need an application; no display is needed to draw into a file.
+    // Its chatter would break the one line an error gets.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QString error;
+    if (!o.sheet.empty()) {
+        const double scale = o.magnification ? magnificationOf(*o.magnification, "--magnification")
+                                             : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
+        SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, leftProfile, rightProfile, scale);
+        sheet.measure = SheetTextWidth;
+        if (!WriteSheet(PaintSheet(sheet), o.sheet, &error))
+            throw InputError(error.toStdString());
+    }
+    if (!o.sagTable.empty()) {
+        const SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, o.sagStep.value_or(0));
+        if (!WriteSagTable(table, o.sagTable, &error))
+            throw InputError(error.toStdString());
+    }
+    if (!o.plot.empty()) {
+        // The graphs read the walk's series: the lens walked once more, recording them.
+        auto leftSeries = std::make_unique<SideSeries>();
+        auto rightSeries = std::make_unique<SideSeries>();
+        AnalyseLens(outcome.job, leftProfile, rightProfile, leftSeries.get(), rightSeries.get());
+        QWidget graphs;
+        graphs.resize(1000, 1330);
+        BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, o.toolRadius);
+        if (!WriteAnalysisGraphs(&graphs, o.plot, &error))
+            throw InputError(error.toStdString());
+    }
+}
+
+// One lens: analysed and printed as JSON, or printed as a lens file (--to-json).
+int lensCommand(const Options& o, char** argv)
+{
+    if (o.jobs || !o.reportCsv.empty())
+        return usageError(std::string(o.jobs ? "--jobs" : "--report-csv") + " は --report と一緒に使います");
+    if (o.inputs.size() > 1)
+        return usageError("入力ファイルは一つだけです（" + o.inputs[0] + "、" + o.inputs[1] + "）");
+    if (o.sagStep && o.sagTable.empty())
+        return usageError("--sag-step は --sag-table と一緒に使います");
+    if (o.inputs.empty())
+        return usageError("入力ファイルがありません");
+    const std::string& input = o.inputs.front();
+    try {
+        const QByteArray text = lensText(input, o.element, o.toJson);
+        if (o.toJson) {
             print(WriteLensFile(ParseLensFile(text)));
             return 0;
         }
-        if (magnification)
-            magnificationOf(*magnification, "--magnification");  // a bad option is told before any analysis
-        for (const std::string* out : {&profilePath, &dxfPath, &sheetPath, &plotPath, &sagTablePath}) {
+        if (o.magnification)
+            magnificationOf(*o.magnification, "--magnification");  // a bad option is told before any analysis
+        for (const std::string* out : {&o.profile, &o.dxf, &o.sheet, &o.plot, &o.sagTable}) {
             try {
                 if (!out->empty())
                     CheckOutputPath(*out);
@@ -398,56 +463,45 @@ int run(int argc, char** argv)
         const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile);
         if (!outcome.ok)
             return fail(inputName(input) + ": " + outcome.error);
-        if (!profilePath.empty())
-            WriteProfileCsv(profilePath, *leftProfile, outcome.result.right ? rightProfile.get() : nullptr);
-        if (!dxfPath.empty()) {
-            try {
-                WriteLensDxf(dxfPath, LensSection(outcome.job));
-            } catch (const DxfError& e) {
-                throw InputError(e.what());
-            }
-        }
-        if (!sheetPath.empty() || !plotPath.empty() || !sagTablePath.empty()) {
-            // Fonts and charts need an application; no display is needed to draw into a file.
-            // Its chatter would break the one line an error gets.
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            int qtArgc = 1;
-            QApplication app(qtArgc, argv);
-            QString error;
-            if (!sheetPath.empty()) {
-                const double scale = magnification ? magnificationOf(*magnification, "--magnification")
-                                                   : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
-                SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, *leftProfile, *rightProfile, scale);
-                sheet.measure = SheetTextWidth;
-                if (!WriteSheet(PaintSheet(sheet), sheetPath, &error))
-                    throw InputError(error.toStdString());
-            }
-            if (!sagTablePath.empty()) {
-                const SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, sagStep.value_or(0));
-                if (!WriteSagTable(table, sagTablePath, &error))
-                    throw InputError(error.toStdString());
-            }
-            if (!plotPath.empty()) {
-                // The graphs read the walk's series: the lens walked once more, recording them.
-                auto leftSeries = std::make_unique<SideSeries>();
-                auto rightSeries = std::make_unique<SideSeries>();
-                AnalyseLens(outcome.job, *leftProfile, *rightProfile, leftSeries.get(), rightSeries.get());
-                QWidget graphs;
-                graphs.resize(1000, 1330);
-                BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, toolRadius);
-                if (!WriteAnalysisGraphs(&graphs, plotPath, &error))
-                    throw InputError(error.toStdString());
-            }
-        }
-        print(ReportJson(outcome.result, toolRadius));
+        writeLensOutputs(o, argv, outcome, *leftProfile, *rightProfile);
+        print(ReportJson(outcome.result, o.toolRadius));
         return 0;
+    } catch (const LensFileError& e) {
+        throw InputError(inputName(input) + ": " + e.what());
+    }
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    Options o;
+    try {
+        o = parseArguments(argc, argv);
+    } catch (const InputError& e) {
+        return usageError(e.what());
+    }
+    // The first command whose option was given; a lens to analyse when none was.
+    struct Command {
+        bool (*given)(const Options&);
+        int (*run)(const Options&, char** argv);
+    };
+    static const Command commands[] = {
+        {[](const Options& x) { return x.help; }, [](const Options& x, char**) { return helpCommand(x); }},
+        {[](const Options& x) { return x.version; }, [](const Options& x, char**) { return versionCommand(x); }},
+        {[](const Options& x) { return x.report; }, [](const Options& x, char**) { return reportCommand(x); }},
+        {[](const Options& x) { return x.glass.has_value(); }, [](const Options& x, char**) { return glassCommand(x); }},
+        {[](const Options& x) { return !x.elementsOf.empty(); }, [](const Options& x, char**) { return elementsCommand(x); }},
+        {[](const Options&) { return true; }, lensCommand},
+    };
+    try {
+        for (const Command& command : commands)
+            if (command.given(o))
+                return command.run(o, argv);
     } catch (const InputError& e) {
         return fail(e.what());
-    } catch (const LensFileError& e) {
-        return fail(inputName(input) + ": " + e.what());
     }
+    return 2;
 }
 
 int main(int argc, char** argv)
