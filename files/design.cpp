@@ -472,7 +472,7 @@ std::string ElementJson(const Design& design, const DesignElement& e)
     const DesignSurface& a = design.surfaces[e.first];
     const DesignSurface& b = design.surfaces[e.first + 1];
     // JSON has no infinity: an aperture beyond a double in mm is null.
-    auto real = [](double v) { return std::isfinite(v) ? ShortestText(v) : std::string("null"); };
+    const auto real = JsonNumber;
     return "{\"element\": " + std::to_string(e.number) + ", \"surfaces\": [" + std::to_string(a.number) + ", " +
            std::to_string(b.number) + "], \"glass\": " + JsonString(a.glass) + ", \"semi_apertures\": [" +
            real(semiAperture(a) * design.toMm) + ", " + real(semiAperture(b) * design.toMm) + "]}";

@@ -346,11 +346,8 @@ namespace {
 // A number the file gave is written back as the same double; a field's text as a string.
 std::string jsonValue(const FileText& t)
 {
-    if (t.number && std::isfinite(*t.number)) {
-        char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, *t.number);
-        return std::string(buf, r.ptr);
-    }
+    if (t.number && std::isfinite(*t.number))
+        return JsonNumber(*t.number);
     return JsonString(t.text);
 }
 
@@ -436,32 +433,6 @@ std::string WriteLensFile(const LensFile& lens)
     if (lens.magnification)
         m.add("Magnification", JsonString(*lens.magnification));
     return m.object("") + "\n";
-}
-
-std::string JsonString(std::string_view raw)
-{
-    const std::string text = ValidUtf8(raw);
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (u < 0x20 || u == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 void SaveTextFile(const std::string& path, const std::string& text)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lens/lensspec.h"
+#include "platform/json.h"
 
 #include <QByteArray>
 
@@ -83,9 +84,6 @@ QByteArray ReadLensFileFromStdin();
 
 // The lens as a lens file: format and version first, every member the lens has, pretty-printed.
 std::string WriteLensFile(const LensFile& lens);
-// A text as a JSON string: quotes, backslashes and control characters escaped, bytes that are not
-// UTF-8 (a file name in another encoding) as U+FFFD.
-std::string JsonString(std::string_view text);
 // Writes the text to the path whole or not at all; throws LensFileError.
 void SaveTextFile(const std::string& path, const std::string& text);
 

@@ -2,7 +2,7 @@
 #include "judge/designreport.h"
 
 #include "files/design.h"
-#include "judge/report.h"
+#include "judge/lensreport.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 
@@ -81,11 +81,6 @@ std::vector<ElementTask> lensFileTask(const std::string& file, const QByteArray&
     j.thickness = numberOf(lens[SpecField::Thickness]);
     task.lens = lens;
     return {task};
-}
-
-std::string real(double v)
-{
-    return std::isfinite(v) ? ShortestText(v) : std::string("null");
 }
 
 // The analysis's JSON on one line: the same object, its line breaks taken out.
@@ -277,7 +272,7 @@ std::string JudgementJsonLine(const ElementJudgement& j)
         out += "null";
     }
     out += ", \"glass\": " + (j.glass ? JsonString(*j.glass) : "null");
-    out += ", \"lens_size\": " + (j.lensSize ? real(*j.lensSize) : "null");
+    out += ", \"lens_size\": " + (j.lensSize ? JsonNumber(*j.lensSize) : "null");
     out += ", \"form\": " + (j.form ? std::to_string(*j.form) : "null");
     static const char* const verdicts[] = {"ok", "ng", "unreadable"};
     out += ", \"verdict\": \"" + std::string(verdicts[static_cast<int>(j.verdict)]) + "\", \"reasons\": [";

@@ -1,7 +1,9 @@
 // siravox-analyse: analyses a lens file and prints the results as JSON, or the lens as a lens file.
 #include "files/design.h"
 #include "judge/designreport.h"
-#include "judge/report.h"
+#include "judge/glasslist.h"
+#include "judge/lensoutputs.h"
+#include "judge/lensreport.h"
 #include "drawing/render/sagtablefile.h"
 #include "drawing/render/sheetrender.h"
 #include "graph/charts.h"

@@ -1,5 +1,5 @@
 // The program and siravox-analyse read a lens file alike and reach the same results.
-#include "judge/report.h"
+#include "judge/lensoutputs.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"

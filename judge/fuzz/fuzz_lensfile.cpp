@@ -1,5 +1,5 @@
 // Any bytes as a lens file give either a report or a one-line reason.
-#include "judge/report.h"
+#include "judge/lensreport.h"
 
 #include <cstdlib>
 #include <memory>

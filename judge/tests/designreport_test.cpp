@@ -2,7 +2,7 @@
 // threads, and the table for a spreadsheet.
 #include "judge/designreport.h"
 
-#include "judge/report.h"
+#include "judge/lensreport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "drawing/dxf.h"
 #include "drawing/render/sheetrender.h"
-#include "judge/report.h"
+#include "judge/lensoutputs.h"
 #include "screens/files/lensfiles.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/lens/tmainfrm.h"

@@ -3,7 +3,7 @@
 
 #include "drawing/render/sagtablefile.h"
 #include "graph/charts.h"
-#include "judge/report.h"
+#include "judge/lensoutputs.h"
 #include "platform/Dialogs.h"
 #include "platform/numbers.h"
 #include "platform/numericfilter.h"

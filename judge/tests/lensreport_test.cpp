@@ -1,5 +1,5 @@
 // Bad lens files: every one gives a result or one clear line, never a crash or a hang.
-#include "judge/report.h"
+#include "judge/lensoutputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,132 @@
+// What is written of an analysed lens besides its judgement: the sheet's input, the sag table,
+// the section for the DXF and the profile as CSV.
+#include "judge/lensoutputs.h"
+
+#include "glass/catalogue.h"
+#include "glass/glassrecord.h"
+#include "lens/lensspec.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/numbers.h"
+
+#include <string>
+
+// The sheet of the analysed lens, with what the lens file adds for it.
+SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+                     const SagProfile& right, double magnification)
+{
+    SpecTexts fields;
+    for (size_t i = 0; i < SpecFieldCount; ++i)
+        fields.text[i] = lens.spec[i] ? lens.spec[i]->text : SpecLayoutTexts[i];
+    SheetInput in;
+    in.magnification = magnification;
+    try {
+        ConvertSpec(fields, in.spec);
+    } catch (const ConversionError& e) {
+        throw InputError("「" + e.text() + "」は有効な数値ではありません");
+    }
+    in.spec.LensSize = job.lensSize;
+    in.spec.Thickness = job.thickness;
+    in.spec.LensForm = job.lensForm;
+
+    auto prescription = [](const SurfaceInput& s, double edgeSag) {
+        SurfacePrescription p;
+        p.Radius = s.radius;
+        p.K = s.K;
+        p.A = s.A;
+        p.E = s.E;
+        p.EdgeSag = edgeSag;
+        return p;
+    };
+    in.left = {prescription(job.left, report.left.edgeSag), &left};
+    if (job.right)
+        in.right = {prescription(*job.right, report.right ? report.right->edgeSag : 0), report.right ? &right : nullptr};
+    in.edgeThickness = report.edgeThickness;
+    in.leftFinalAngle = report.left.finalAngleShown;
+    in.leftInflection = report.left.inflection ? 1 : 0;
+    if (report.right) {
+        in.rightFinalAngle = report.right->finalAngleShown;
+        in.rightInflection = report.right->inflection ? 1 : 0;
+    }
+    for (size_t i = 0; i < in.customer.size(); ++i)
+        in.customer[i] = lens.customer[i].value_or(CustomerLayoutTexts[i]);
+    for (size_t i = 0; i < in.glass.size(); ++i)
+        in.glass[i] = lens.glass[i].value_or(GlassPlaceholder);
+    // A catalogue glass named by maker and name brings its nd and vd where the file has none.
+    if (lens.glass[0] && lens.glass[1])
+        if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
+            if (!lens.glass[2])
+                in.glass[2] = NdText(*g);
+            if (!lens.glass[3])
+                in.glass[3] = VdText(*g);
+        }
+    in.maker = MakerDetails();
+    return in;
+}
+
+SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const LensReport& report, double step)
+{
+    SagTableDocument doc;
+    const double h = job.lensSize / 2;
+    if (step == 0)
+        step = DefaultSagStep(h);
+    if (!(step > 0) || !(step <= h))
+        throw InputError("サグ表の間隔「" + FloatToStr(step) + "」は 0 より大きく " + FloatToStr(h) + " mm 以下です");
+    if (SagRowCount(h, step) > MaxSagRows)
+        throw InputError("サグ表の間隔 " + FloatToStr(step) + " mm では行が多すぎます（片面 " + std::to_string(MaxSagRows) +
+                         " 行まで）。このレンズでは " + FloatToStr(SmallestSagStep(h)) + " mm 以上にして下さい");
+    doc.lensSize = job.lensSize;
+    doc.step = step;
+    for (size_t i = 0; i < doc.customer.size(); ++i)
+        doc.customer[i] = lens.customer[i].value_or("");
+    for (size_t i = 0; i < doc.glass.size(); ++i)
+        doc.glass[i] = lens.glass[i].value_or("");
+    auto side = [&](bool left, const SurfaceInput& s, const SideReport& r) {
+        SagTableSide t;
+        t.left = left;
+        t.prescription.Radius = s.radius;
+        t.prescription.K = s.K;
+        t.prescription.A = s.A;
+        t.prescription.E = s.E;
+        t.prescription.EdgeSag = r.edgeSag;
+        t.figures = r.figures;
+        t.rows = SagTableRows(ShapeOf(s), h, step);
+        doc.sides.push_back(t);
+    };
+    side(true, job.left, report.left);
+    if (job.right && report.right)
+        side(false, *job.right, *report.right);
+    return doc;
+}
+
+DxfLens LensSection(const LensJob& job)
+{
+    DxfLens d;
+    d.lensSize = job.lensSize;
+    d.thickness = job.thickness;
+    d.lensForm = job.lensForm;
+    d.left = ShapeOf(job.left);
+    d.leftRadius = job.left.radius;
+    if (job.right && job.lensForm != 1) {
+        d.right = ShapeOf(*job.right);
+        d.rightRadius = job.right->radius;
+    }
+    return d;
+}
+
+void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagProfile* right)
+{
+    std::string rows = "side,n,Y,Z\n";
+    auto add = [&](const char* name, const SagProfile& profile) {
+        for (int32_t n = 1; n <= profile.Count; ++n)
+            rows += std::string(name) + ',' + std::to_string(n) + ',' + JsonNumber(profile.Y(n)) + ',' + JsonNumber(profile.Z(n)) + '\n';
+    };
+    add("left", left);
+    if (right)
+        add("right", *right);
+    try {
+        WriteOutputFile(path, rows);
+    } catch (const FileError& e) {
+        throw InputError(e.what());
+    }
+}
