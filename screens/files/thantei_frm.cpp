@@ -230,7 +230,9 @@ void THantei_Frm::saveTable()
 {
     if (m_judged.empty())
         return;
-    const QString suggested = QFileInfo(m_path).completeBaseName() + QStringLiteral("_判定.csv");
+    // Beside the design file, named after it.
+    const QFileInfo design(m_path);
+    const QString suggested = design.path() + QLatin1Char('/') + design.completeBaseName() + QStringLiteral(" 判定.csv");
     const QString path =
         ChooseSavePath(QStringLiteral("判定の表を保存"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())

@@ -260,6 +260,14 @@ if [ -f "$work/"$'\xff'".csv" ] && grep -q '"verdict": "ok"' "$work/sjis.jsonl" 
    && iconv -f UTF-8 -t UTF-8 "$work/"$'\xff'".csv" >/dev/null; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a Shift-JIS name"; cat "$work/sjis.jsonl"; ls "$work"; fi
 
+# No thread to be had (a process limit, which binds users other than root): judged on the caller's.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  cp "$dir/doublet.seq" "$work/limit.seq"; chmod 755 "$work"; chmod 644 "$work/limit.seq"
+  check "threads that cannot be started" 0 '"element": 2' setpriv --reuid=65534 --regid=65534 --clear-groups \
+    bash -c "ulimit -u 1; exec \"$cli\" --report --jobs 8 \"$work/limit.seq\" \"$work/limit.seq\""
+  [ "$(wc -l <"$work/out")" -eq 4 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: elements lost without threads"; }
+fi
+
 check "--jobs without --report" 2 '^siravox-analyse: --jobs は --report と一緒に使います' "$cli" --jobs 2 "$dir/sphere.json"
 check "--jobs 0" 2 '^siravox-analyse: --jobs: 「0」は 1 以上の整数ではありません' "$cli" --report --jobs 0 "$dir/sphere.json"
 

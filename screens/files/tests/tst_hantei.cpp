@@ -211,6 +211,7 @@ private slots:
         const QString csv = dir.filePath(QStringLiteral("table"));
         screens.dialogs.fileName(csv);
         child<QAction>(Hantei_Frm, "TableSave")->trigger();
+        QCOMPARE(screens.dialogs.log().back().text, dir.filePath(QStringLiteral("three 判定.csv")));
         const QByteArray bytes = readAll(csv + QStringLiteral(".csv"));
         QVERIFY(bytes.startsWith("\xef\xbb\xbf\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab,"));  // BOM, ファイル
         QCOMPARE(bytes.count("\r\n"), 4);
