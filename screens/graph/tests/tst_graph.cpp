@@ -326,6 +326,14 @@ private slots:
         child<QAction>(Graph_Frm, "SagTableSave")->trigger();
         QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("サグ表の間隔「-」は数値ではありません")});
         QVERIFY(screens.dialogs.choosers().isEmpty());
+        // So is a step that would make millions of rows, before any chooser opens.
+        screens.dialogs.clear();
+        Graph_Frm->Ed_SagStep->setText(QStringLiteral("1e-7"));
+        child<QAction>(Graph_Frm, "SagTableSave")->trigger();
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("サグ表を作れません：サグ表の間隔 1E-7 mm では行が多すぎます（片面 10000 行まで）。"
+                                            "このレンズでは 0.0011 mm 以上にして下さい")});
+        QVERIFY(screens.dialogs.choosers().isEmpty());
         // The drawing screen's DXF: the section on the sheet, whatever the fields say since, named
         // after the file the lens came from.
         screens.dialogs.clear();
