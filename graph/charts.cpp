@@ -589,10 +589,12 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
                 said << QStringLiteral("サグ量が数値にならない %1 点は描いていません").arg(n);
             auto* note = new QLabel(said.join(QLatin1Char('\n')));
             note->setObjectName(prefix + QStringLiteral("Missing"));
+            note->setWordWrap(true);
             grid->addWidget(note, 6, column);
             // A tool larger than the surface's smallest concave radius does not fit there.
             auto* tool = new QLabel(ToolRadiusNote(isLeft, side->figures, toolRadius));
             tool->setObjectName(prefix + QStringLiteral("ToolRadius"));
+            tool->setWordWrap(true);  // under its own column, never widening it
             QPalette red = tool->palette();
             red.setColor(QPalette::WindowText, Qt::red);
             tool->setPalette(red);
