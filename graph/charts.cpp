@@ -616,11 +616,9 @@ bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* erro
             *error = message;
         return false;
     };
-    const std::string suffix = LowerSuffix(path);
-    if (suffix != "png" && suffix != "pdf" && suffix != "svg")
-        return fail(QStringLiteral("%1: グラフは .png、.pdf、.svg のいずれかで保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    std::string suffix;
     try {
-        CheckOutputPath(path);
+        suffix = CheckDrawingTarget(path, {"png", "pdf", "svg"}, "グラフは .png、.pdf、.svg のいずれかで保存します");
     } catch (const FileError& e) {
         return fail(QString::fromStdString(e.what()));
     }

@@ -174,6 +174,16 @@ std::string LowerSuffix(const std::string& path)
     return suffix;
 }
 
+std::string CheckDrawingTarget(const std::string& path, std::initializer_list<std::string_view> suffixes,
+                               const std::string& refusal)
+{
+    std::string suffix = LowerSuffix(path);
+    if (std::find(suffixes.begin(), suffixes.end(), suffix) == suffixes.end())
+        throw FileError(ValidUtf8(path) + ": " + refusal);
+    CheckOutputPath(path);
+    return suffix;
+}
+
 std::string ReadFileBytes(const std::string& path, size_t limit, bool regularOnly)
 {
     struct stat st {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::string ValidUtf8(std::string_view bytes);
 
 // The extension of the path's last name, ASCII letters lower-cased, without the dot ("" for none).
 std::string LowerSuffix(const std::string& path);
+
+// The suffix of a file something is drawn into, checked before the drawing: one of `suffixes`
+// (else FileError "PATH: refusal") and a path CheckOutputPath accepts.
+std::string CheckDrawingTarget(const std::string& path, std::initializer_list<std::string_view> suffixes,
+                               const std::string& refusal);
 
 // Reads at most limit + 1 bytes, so that a caller can tell "too large". A missing file, one that
 // may not be read or a folder is refused with the reason alone (「ファイルがありません」, …);

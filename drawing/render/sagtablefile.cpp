@@ -146,11 +146,9 @@ bool WriteSagTable(const SagTableDocument& document, const std::string& path, QS
             *error = message;
         return false;
     };
-    const std::string suffix = LowerSuffix(path);
-    if (suffix != "csv" && suffix != "pdf")
-        return fail(QStringLiteral("%1: サグ表は .csv か .pdf で保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    std::string suffix;
     try {
-        CheckOutputPath(path);
+        suffix = CheckDrawingTarget(path, {"csv", "pdf"}, "サグ表は .csv か .pdf で保存します");
     } catch (const FileError& e) {
         return fail(QString::fromStdString(e.what()));
     }

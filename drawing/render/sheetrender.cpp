@@ -357,11 +357,9 @@ bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
             *error = message;
         return false;
     };
-    const std::string suffix = LowerSuffix(path);
-    if (suffix != "png" && suffix != "pdf" && suffix != "svg")
-        return fail(QStringLiteral("%1: 図面は .png、.pdf、.svg のいずれかで保存します").arg(QString::fromStdString(ValidUtf8(path))));
+    std::string suffix;
     try {
-        CheckOutputPath(path);
+        suffix = CheckDrawingTarget(path, {"png", "pdf", "svg"}, "図面は .png、.pdf、.svg のいずれかで保存します");
     } catch (const FileError& e) {
         return fail(QString::fromStdString(e.what()));
     }
