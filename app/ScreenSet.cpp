@@ -114,10 +114,10 @@ bool ScreenSet::saveLensFile(const QString& path)
     return saved;
 }
 
-bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks)
+bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks, const LensChanges* changes)
 {
     bool opened = false;
-    runGuarded([&] { opened = OpenDesignElementInScreens(path, element, remarks); });
+    runGuarded([&] { opened = OpenDesignElementInScreens(path, element, remarks, changes); });
     return opened;
 }
 

@@ -33,7 +33,7 @@ ElementTask unreadableFile(const std::string& file, const std::string& reason)
 {
     ElementTask task;
     task.judgement.file = file;
-    task.judgement.reasons = {reason};
+    task.judgement.reasons = {{"unreadable", reason}};
     return task;
 }
 
@@ -57,11 +57,11 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
             const ImportedLens imported = ElementLens(design, e);
             j.thickness = numberOf(imported.lens[SpecField::Thickness]);
             if (!imported.lens[SpecField::LensSize])
-                j.reasons = {"レンズの大きさ（面の半径）がファイルにありません"};
+                j.reasons = {{"unreadable", "レンズの大きさ（面の半径）がファイルにありません"}};
             else
                 task.lens = imported.lens;
         } catch (const LensFileError& error) {
-            j.reasons = {error.what()};
+            j.reasons = {{"unreadable", error.what()}};
         }
         tasks.push_back(std::move(task));
     }
@@ -170,7 +170,7 @@ std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularO
     return tasks;
 }
 
-ElementJudgement JudgeElement(const ElementTask& task)
+ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& options)
 {
     ElementJudgement j = task.judgement;
     if (!task.lens) {
@@ -178,36 +178,26 @@ ElementJudgement JudgeElement(const ElementTask& task)
         return j;
     }
     j.form = task.lens->lensForm;
-    LensJob job;
     try {
-        job = ReadLensJob(*task.lens);
+        j.judged = JudgeLens(*task.lens, options);
+        j.verdict = j.judged->verdict;
+        j.reasons = j.judged->reasons;
     } catch (const InputError& e) {
         j.form.reset();
         j.verdict = Verdict::Unreadable;
-        j.reasons = {e.what()};
-        return j;
-    }
-    j.form = job.lensForm;
-    auto left = std::make_unique<SagProfile>();
-    auto right = std::make_unique<SagProfile>();
-    try {
-        j.result = AnalyseLens(job, *left, *right);
+        j.reasons = {{"unreadable", e.what()}};
     } catch (const LensJobError& e) {
-        j.verdict = Verdict::Ng;
-        j.reasons = {e.what()};
-        return j;
+        j.verdict = Verdict::Unreadable;
+        j.reasons = {{"unreadable", e.what()}};
     }
-    j.reasons.clear();
-    for (const SheetNote note : j.result->notes)
-        j.reasons.push_back(SheetNoteText(note));
-    j.verdict = j.reasons.empty() ? Verdict::Ok : Verdict::Ng;
     return j;
 }
 
 std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
                                          const std::function<void(size_t done)>& progress,
                                          const std::atomic<bool>* cancel,
-                                         const std::function<void(const ElementJudgement&)>& ready)
+                                         const std::function<void(const ElementJudgement&)>& ready,
+                                         const JudgeOptions& options)
 {
     std::vector<std::optional<ElementJudgement>> judged(tasks.size());
     std::atomic<size_t> next{0};
@@ -220,14 +210,16 @@ std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, 
                 return;
             std::optional<ElementJudgement> j;
             try {
-                j = JudgeElement(tasks[i]);
+                j = JudgeElement(tasks[i], options);
             } catch (const std::exception& e) {
                 // Out of memory or the like: this element is not judged, the others are.
                 j = tasks[i].judgement;
                 j->verdict = Verdict::Unreadable;
-                j->result.reset();
-                j->reasons = {std::string("判定できませんでした（") +
-                              (dynamic_cast<const std::bad_alloc*>(&e) ? "メモリーが足りません" : "内部のエラーです") + "）"};
+                j->judged.reset();
+                j->reasons = {{"unreadable", std::string("判定できませんでした（") +
+                                                 (dynamic_cast<const std::bad_alloc*>(&e) ? "メモリーが足りません"
+                                                                                           : "内部のエラーです") +
+                                                 "）"}};
             }
             const std::lock_guard<std::mutex> guard(tell);
             judged[i] = std::move(j);
@@ -259,7 +251,7 @@ std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, 
     return out;
 }
 
-std::string JudgementJsonLine(const ElementJudgement& j)
+std::string JudgementJsonLine(const ElementJudgement& j, double toolRadius)
 {
     std::string out = "{\"file\": " + JsonString(j.file) + ", \"element\": " +
                       (j.element ? std::to_string(*j.element) : "null") + ", \"surfaces\": ";
@@ -274,11 +266,16 @@ std::string JudgementJsonLine(const ElementJudgement& j)
     out += ", \"glass\": " + (j.glass ? JsonString(*j.glass) : "null");
     out += ", \"lens_size\": " + (j.lensSize ? JsonNumber(*j.lensSize) : "null");
     out += ", \"form\": " + (j.form ? std::to_string(*j.form) : "null");
-    static const char* const verdicts[] = {"ok", "ng", "unreadable"};
-    out += ", \"verdict\": \"" + std::string(verdicts[static_cast<int>(j.verdict)]) + "\", \"reasons\": [";
-    for (size_t i = 0; i < j.reasons.size(); ++i)
-        out += (i ? ", " : "") + JsonString(j.reasons[i]);
-    out += "], \"result\": " + (j.result ? oneLine(ReportJson(*j.result)) : "null");
+    LensJudgement members;
+    members.verdict = j.verdict;
+    members.reasons = j.reasons;
+    if (j.judged) {
+        members.remarks = j.judged->remarks;
+        members.remedies = j.judged->remedies;
+    }
+    out += ", " + JudgementMembersJson(members);
+    out += ", \"result\": " +
+           (j.judged && j.judged->report ? oneLine(ReportJson(*j.judged->report, toolRadius, &*j.judged)) : "null");
     return out + "}\n";
 }
 
@@ -288,26 +285,24 @@ std::string FormText(int form)
     return form >= 0 && form <= 3 ? forms[form] : "";
 }
 
-std::string VerdictText(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Ok: return "製作可";
-    case Verdict::Ng: return "製作不可";
-    case Verdict::Unreadable: break;
-    }
-    return "判定できません";
-}
-
 std::string SurfacesText(const std::vector<int>& surfaces)
 {
     return surfaces.size() == 2 ? std::to_string(surfaces[0]) + "–" + std::to_string(surfaces[1]) : "";
 }
 
-std::string ReasonsText(const std::vector<std::string>& reasons)
+std::string ReasonsText(const std::vector<JudgedReason>& reasons)
 {
     std::string out;
     for (size_t i = 0; i < reasons.size(); ++i)
-        out += (i ? "／" : "") + reasons[i];
+        out += (i ? "／" : "") + reasons[i].text;
+    return out;
+}
+
+std::string RemediesText(const std::vector<Remedy>& remedies)
+{
+    std::string out;
+    for (size_t i = 0; i < remedies.size(); ++i)
+        out += (i ? "／" : "") + remedies[i].text;
     return out;
 }
 
@@ -315,7 +310,8 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
 {
     std::string out = "\xef\xbb\xbf"
                       "ファイル,要素,面,硝材,外径,中心厚,形状,判定,理由,左 最終角度,左 偏曲点,左 移動回数,"
-                      "右 最終角度,右 偏曲点,右 移動回数,コバ厚\r\n";
+                      "右 最終角度,右 偏曲点,右 移動回数,コバ厚,"
+                      "注記,改善案,最薄部,最薄部の高さ,左 最小局所曲率半径,右 最小局所曲率半径,左 PV,右 PV\r\n";
     auto side = [](const std::optional<SideReport>& s) {
         if (!s)
             return std::string(",,");
@@ -331,9 +327,19 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
         row += (j.lensSize ? ShortestText(*j.lensSize) : "") + "," + (j.thickness ? ShortestText(*j.thickness) : "") + ",";
         for (const std::string& cell : {j.form ? FormText(*j.form) : "", VerdictText(j.verdict), ReasonsText(j.reasons)})
             row += csvCell(cell) + ",";
-        row += side(j.result ? std::optional<SideReport>(j.result->left) : std::nullopt) + ",";
-        row += side(j.result ? j.result->right : std::nullopt) + ",";
-        row += j.result ? FloatToStr(j.result->edgeThickness) : "";
+        const LensReport* result = j.judged && j.judged->report ? &*j.judged->report : nullptr;
+        row += side(result ? std::optional<SideReport>(result->left) : std::nullopt) + ",";
+        row += side(result ? result->right : std::nullopt) + ",";
+        row += (result ? FloatToStr(result->edgeThickness) : "") + ",";
+        row += csvCell(j.judged ? ReasonsText(j.judged->remarks) : "") + ",";
+        row += csvCell(j.judged ? RemediesText(j.judged->remedies) : "") + ",";
+        const bool thin = j.judged && j.judged->thinnest;
+        row += (thin ? FloatToStr(*j.judged->thinnest) + "," + FloatToStr(j.judged->thinnestHeight) : ",") + ",";
+        auto rho = [](const SideReport* s) {
+            return s && std::isfinite(s->figures.localRadiusMin) ? FloatToStr(s->figures.localRadiusMin) : std::string();
+        };
+        row += rho(result ? &result->left : nullptr) + "," + rho(result && result->right ? &*result->right : nullptr) + ",";
+        row += j.judged ? std::to_string(j.judged->leftPV) + "," + std::to_string(j.judged->rightPV) : ",";
         out += row + "\r\n";
     }
     return out;

@@ -3,6 +3,7 @@
 
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
+#include "judge/verdict.h"
 
 #include <atomic>
 #include <functional>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-enum class Verdict { Ok, Ng, Unreadable };
 
 struct ElementJudgement {
     std::string file;                  // as given
@@ -21,8 +21,8 @@ struct ElementJudgement {
     std::optional<double> thickness;   // mm
     std::optional<int> form;           // 0 両凸 … 3 両凹; none when unreadable
     Verdict verdict = Verdict::Unreadable;
-    std::vector<std::string> reasons;  // one line each
-    std::optional<LensReport> result;  // what siravox-analyse --element N prints
+    std::vector<JudgedReason> reasons;  // key "unreadable" where the element cannot be judged
+    std::optional<LensJudgement> judged;  // remarks, remedies, the thinnest point, the analysis
 };
 
 // One element read from its file, ready to be analysed; or why it cannot be.
@@ -41,8 +41,8 @@ std::optional<size_t> FileFingerprint(const std::string& file, bool regularOnly 
 // regularOnly: a FIFO or device would hold its screens.
 std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly = false);
 
-// The verdict of one task: the analysis siravox-analyse --element N runs, then the sheet's notes.
-ElementJudgement JudgeElement(const ElementTask& task);
+// The verdict of one task: the judgement siravox-analyse --element N prints, remedies included.
+ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& options = {});
 
 // Judges every task on up to `jobs` threads, the caller's among them: as many as can be started.
 // The results in task order. `progress` (from the judging threads, one at a time) is told the
@@ -52,16 +52,17 @@ ElementJudgement JudgeElement(const ElementTask& task);
 std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
                                          const std::function<void(size_t done)>& progress = {},
                                          const std::atomic<bool>* cancel = nullptr,
-                                         const std::function<void(const ElementJudgement&)>& ready = {});
+                                         const std::function<void(const ElementJudgement&)>& ready = {},
+                                         const JudgeOptions& options = {});
 
 // The judgement as one JSON Lines object, with the newline.
-std::string JudgementJsonLine(const ElementJudgement& j);
+std::string JudgementJsonLine(const ElementJudgement& j, double toolRadius = NAN);
 
 // The table for a spreadsheet: UTF-8 with BOM, CRLF, a header row and one row per element.
 std::string JudgementCsv(const std::vector<ElementJudgement>& judgements);
 
 // The table's texts, as the CSV and the program's table show them.
 std::string FormText(int form);               // 両凸, 平凸, メニスカス, 両凹
-std::string VerdictText(Verdict verdict);     // 製作可, 製作不可, 判定できません
 std::string SurfacesText(const std::vector<int>& surfaces);  // "3–4"
-std::string ReasonsText(const std::vector<std::string>& reasons);  // joined by "／"
+std::string ReasonsText(const std::vector<JudgedReason>& reasons);  // the texts joined by "／"
+std::string RemediesText(const std::vector<Remedy>& remedies);     // likewise

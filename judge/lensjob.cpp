@@ -34,7 +34,7 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     report.rimSag = ComputeEdgeSag(p, job.lensSize);
     report.edgeSag = p.EdgeSag;
     if (!RimSagAcceptable(report.rimSag))
-        throw LensJobError(std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい");
+        throw FinishError(std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい", side);
 
     AnalysisInput input;
     input.side = side;
@@ -51,6 +51,8 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     report.finalAngleShown = run.finalAngleShown;
     report.inflection = run.inflectionFound;
     report.inflectionHeight = TruncStep(run.inflectionHeight, 1);
+    if (run.inflectionFound)
+        report.inflectionY = run.inflectionHeight;
     report.bandMoves = run.bands;
     report.moves = run.moves;
     report.figures = run.figures;

@@ -5,6 +5,7 @@
 #include "surface/analysis.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ struct SideReport {
     double finalAngleShown = 0;  // truncated to 0.1
     bool inflection = false;
     double inflectionHeight = 0; // as shown: truncated to 0.1 (mm)
+    double inflectionY = NAN;    // the sample's own height (mm), for what a change of size must stay below
     BandMoveCounts bandMoves{};
     int32_t moves = 0;
     SideFigures figures;         // local radius and departure from the best-fit sphere
@@ -52,6 +54,16 @@ SurfaceShape ShapeOf(const SurfaceInput& surface);
 class LensJobError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A surface its finish refuses (a rim sag below 0, or none): side 1 left, 2 right.
+class FinishError : public LensJobError {
+public:
+    FinishError(const std::string& message, int side) : LensJobError(message), m_side(side) {}
+    int side() const { return m_side; }
+
+private:
+    int m_side;
 };
 
 // The lens check's range rules for the lens size and thickness, the finish of the

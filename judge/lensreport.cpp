@@ -85,7 +85,7 @@ bool BelowToolRadius(const SideFigures& figures, double toolRadius)
     return figures.localRadiusMin < toolRadius;
 }
 
-std::string ReportJson(const LensReport& r, double toolRadius)
+std::string ReportJson(const LensReport& r, double toolRadius, const LensJudgement* judgement)
 {
     static const char* const noteNames[] = {"edge_thickness", "left_inflection", "left_final_angle",
                                             "right_inflection", "right_final_angle"};
@@ -100,17 +100,27 @@ std::string ReportJson(const LensReport& r, double toolRadius)
         notes.push_back("right_tool_radius");
     for (size_t i = 0; i < notes.size(); ++i)
         out += std::string(i ? ", " : "") + "\"" + notes[i] + "\"";
-    return out + "]\n}\n";
+    out += "]";
+    if (judgement)
+        out += ",\n  \"thinnest\": " + ThinnestJson(*judgement) + ",\n  " + JudgementMembersJson(*judgement);
+    return out + "\n}\n";
 }
 
-AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProfile& right)
+AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProfile& right, double toolRadius)
 {
     AnalyseOutcome out;
     try {
         out.lens = ParseLensFile(text);
         out.job = ReadLensJob(out.lens);
+        out.judgement = JudgeLens(out.lens, {toolRadius, true});
+        // What the program refuses is refused here too: the last failed rule stays on view.
+        for (const JudgedReason& reason : out.judgement.reasons)
+            if (IsRefusal(reason.key))
+                out.error = reason.text;
+        if (!out.error.empty())
+            return out;
         out.result = AnalyseLens(out.job, left, right);
-        out.report = ReportJson(out.result);
+        out.report = ReportJson(out.result, toolRadius, &out.judgement);
         out.ok = true;
     } catch (const InputError& e) {
         out.error = e.what();

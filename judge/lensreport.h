@@ -3,6 +3,7 @@
 
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
+#include "judge/verdict.h"
 
 #include <QByteArray>
 
@@ -22,7 +23,8 @@ LensJob ReadLensJob(const LensFile& lens);
 // The results, numbers as the shortest text that reads back the same (null where not a
 // number). With a tool radius (mm), a side whose smallest local radius is below it adds
 // "left_tool_radius" or "right_tool_radius" to the notes.
-std::string ReportJson(const LensReport& report, double toolRadius = NAN);
+// With the judgement, its thinnest point and its members (verdict, reasons, remarks, remedies).
+std::string ReportJson(const LensReport& report, double toolRadius = NAN, const LensJudgement* judgement = nullptr);
 // Whether a side's smallest local radius is below the tool radius (never without either).
 bool BelowToolRadius(const SideFigures& figures, double toolRadius);
 
@@ -34,5 +36,8 @@ struct AnalyseOutcome {
     LensFile lens;
     LensJob job;
     LensReport result;
+    LensJudgement judgement;
 };
-AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProfile& right);
+// The judgement comes with the report; a lens the specification check or a finish refuses is
+// refused with that message, as the program refuses it.
+AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProfile& right, double toolRadius = NAN);

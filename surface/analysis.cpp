@@ -11,6 +11,16 @@
 #include <immintrin.h>
 #endif
 
+bool ReachesSlopeLimit(double slope)
+{
+    // The slope decides wherever it lies clearly on one side of tan 60°, the angle itself where not.
+    if (slope < 1.7320)
+        return false;
+    if (slope > 1.7321)
+        return true;
+    return std::atan2(slope, 1.0) * DegreesPerRadian >= SlopeLimitDegrees;
+}
+
 void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, double zL, double zR)
 {
     double edge = 0;
@@ -52,15 +62,9 @@ double angleOf(double slope)
     return std::atan2(slope, 1.0) * DegreesPerRadian;
 }
 
-// Whether the sample's angle is SlopeLimitDegrees or more; the slope decides wherever it
-// lies clearly on one side of tan 60°, the angle itself where it does not.
 bool reachesLimit(double slope)
 {
-    if (slope < 1.7320)
-        return false;
-    if (slope > 1.7321)
-        return true;
-    return angleOf(slope) >= SlopeLimitDegrees;
+    return ReachesSlopeLimit(slope);
 }
 
 // Keeps every stride-th sample; the walk calls it for each one, so it stays a countdown.

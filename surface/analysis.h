@@ -98,6 +98,9 @@ struct AnalysisInput {
     double thickness = 0;    // centre thickness (mm)
 };
 
+// Whether a sample of this slope has an angle of SlopeLimitDegrees or more, as the walk decides.
+bool ReachesSlopeLimit(double slope);
+
 // Edge thickness from the two end sags (positive depths from each vertex), by lens form;
 // a lens form that is none of the four leaves the thickness as it was.
 void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double thickness, double zL, double zR);

@@ -462,11 +462,11 @@ int lensCommand(const Options& o, char** argv)
         }
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
-        const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile);
+        const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile, o.toolRadius);
         if (!outcome.ok)
             return fail(inputName(input) + ": " + outcome.error);
         writeLensOutputs(o, argv, outcome, *leftProfile, *rightProfile);
-        print(ReportJson(outcome.result, o.toolRadius));
+        print(outcome.report);
         return 0;
     } catch (const LensFileError& e) {
         throw InputError(inputName(input) + ": " + e.what());

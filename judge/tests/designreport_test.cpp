@@ -77,8 +77,8 @@ TEST_F(DesignReport, EveryKindOfVerdict)
         {Verdict::Ok, ""},
         {Verdict::Ng, "このレンズはコバ厚が１ｍｍ以下です。"},
         {Verdict::Ng, "　レンズの大きさは１０から１００の間です"},
-        {Verdict::Ng, "左側レンズは最終角度が６０度以上あるため"},
-        {Verdict::Ng, "左側レンズには偏曲点があります。"},
+        {Verdict::Conditional, "左側レンズは最終角度が６０度以上あるため"},  // PV 1 µm: a condition unmet
+        {Verdict::Conditional, "左側レンズには偏曲点があります。"},
         {Verdict::Unreadable, "面 11 は回折面です（DIF DOE）"},
         {Verdict::Unreadable, "要素 7 は平凹レンズです"},
         {Verdict::Unreadable, "面 15 の厚さが負です（-5）"},
@@ -96,13 +96,13 @@ TEST_F(DesignReport, EveryKindOfVerdict)
             EXPECT_TRUE(j.reasons.empty());
         } else {
             ASSERT_FALSE(j.reasons.empty());
-            EXPECT_EQ(j.reasons.front().rfind(expected[i].reason, 0), 0u) << j.reasons.front();
+            EXPECT_EQ(j.reasons.front().text.rfind(expected[i].reason, 0), 0u) << j.reasons.front().text;
         }
         // Analysed exactly when it passes the range check and its finishes.
-        EXPECT_EQ(j.result.has_value(), i == 0 || i == 1 || i == 3 || i == 4);
+        EXPECT_EQ(j.judged && j.judged->report, i == 0 || i == 1 || i == 3 || i == 4);
         EXPECT_EQ(j.form.has_value(), j.verdict != Verdict::Unreadable);
-        for (const std::string& reason : j.reasons)
-            EXPECT_EQ(reason.find('\n'), std::string::npos);
+        for (const JudgedReason& reason : j.reasons)
+            EXPECT_EQ(reason.text.find('\n'), std::string::npos);
     }
     EXPECT_EQ(judged[0].glass, "NBK7_SCHOTT");
     EXPECT_EQ(judged[0].lensSize, 18.0);
@@ -127,11 +127,12 @@ TEST_F(DesignReport, FilesThatCannotBeReadAreOneLineEach)
         ASSERT_EQ(judged.size(), 1u);
         EXPECT_FALSE(judged[0].element);
         EXPECT_EQ(judged[0].verdict, Verdict::Unreadable);
-        EXPECT_EQ(judged[0].reasons, std::vector<std::string>{reason});
+        ASSERT_EQ(judged[0].reasons.size(), 1u);
+        EXPECT_EQ(judged[0].reasons[0], (JudgedReason{"unreadable", reason}));
         EXPECT_EQ(JudgementJsonLine(judged[0]),
                   "{\"file\": " + JsonString(file) + ", \"element\": null, \"surfaces\": null, \"glass\": null, "
-                  "\"lens_size\": null, \"form\": null, \"verdict\": \"unreadable\", \"reasons\": [\"" + reason +
-                  "\"], \"result\": null}\n");
+                  "\"lens_size\": null, \"form\": null, \"verdict\": \"unreadable\", \"reasons\": [{\"key\": "
+                  "\"unreadable\", \"text\": \"" + reason + "\"}], \"remarks\": [], \"remedies\": [], \"result\": null}\n");
     }
 }
 
@@ -196,9 +197,10 @@ TEST_F(DesignReport, TheTableForASpreadsheet)
         rows.push_back(csv.substr(at, end - at));
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], "ファイル,要素,面,硝材,外径,中心厚,形状,判定,理由,左 最終角度,左 偏曲点,左 移動回数,"
-                       "右 最終角度,右 偏曲点,右 移動回数,コバ厚");
+                       "右 最終角度,右 偏曲点,右 移動回数,コバ厚,"
+                       "注記,改善案,最薄部,最薄部の高さ,左 最小局所曲率半径,右 最小局所曲率半径,左 PV,右 PV");
     for (const std::string& row : rows)
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 15) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 23) << row;
     EXPECT_EQ(rows[1].substr(design.size()).rfind(",1,1–2,NBK7_SCHOTT,18,5,両凸,製作可,,", 0), 0u) << rows[1];
     EXPECT_NE(rows[6].find(",判定できません,面 11 は回折面です（DIF DOE）,,,,,,,"), std::string::npos) << rows[6];
 }
@@ -214,10 +216,10 @@ TEST(JudgementTable, TextCellsAreInert)
     j.thickness = 2.5;
     j.form = 0;
     j.verdict = Verdict::Unreadable;
-    j.reasons = {"+1", "x"};
+    j.reasons = {JudgedReason{"unreadable", "+1"}, JudgedReason{"unreadable", "x"}};
     const std::string csv = JudgementCsv({j});
     const std::string row = csv.substr(csv.find("\r\n") + 2);
-    EXPECT_EQ(row, "\xef\xbf\xbd@lens.zmx,1,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",-20,2.5,両凸,判定できません,'+1／x,,,,,,,\r\n");
+    EXPECT_EQ(row, "\xef\xbf\xbd@lens.zmx,1,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",-20,2.5,両凸,判定できません,'+1／x,,,,,,,,,,,,,,,\r\n");
     for (const char* first : {"-", "@", "\t", "\r"}) {
         j.glass = std::string(first) + "1";
         EXPECT_NE(JudgementCsv({j}).find("'" + j.glass.value()), std::string::npos) << first;

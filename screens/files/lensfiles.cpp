@@ -291,7 +291,7 @@ void showInPanel(const LensFile& lens)
         surface(lens.right, MainFrm->Lb_RightRadius, MainFrm->Lb_RightK, MainFrm->Lb_RightA, MainFrm->Lb_RightE);
 }
 
-bool openInScreens(const QString& path, std::optional<int> element, QStringList* remarks)
+bool openInScreens(const QString& path, std::optional<int> element, QStringList* remarks, const LensChanges* changes)
 {
     LensFile lens;
     std::vector<std::string> notes;
@@ -318,6 +318,11 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
                       : path;
     exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                  (design ? QStringLiteral(" 要素%1").arg(number) : QString());
+    if (changes)
+        for (const auto& [key, text] : *changes)
+            for (size_t i = 0; i < SpecFieldCount; ++i)
+                if (key == SpecFieldNames[i])
+                    lens.spec[i] = FileText(text);
     const QuietQuestions quiet;
     const KeepMagnification keep;
     // The graphs show the new lens only, side by side as its finishes run.
@@ -365,12 +370,12 @@ QString SuggestedExportName(const QString& base, const QString& what, const QStr
 
 bool OpenLensFileInScreens(const QString& path)
 {
-    return openInScreens(path, std::nullopt, nullptr);
+    return openInScreens(path, std::nullopt, nullptr, nullptr);
 }
 
-bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks)
+bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks, const LensChanges* changes)
 {
-    return openInScreens(path, element, remarks);
+    return openInScreens(path, element, remarks, changes);
 }
 
 bool SaveLensFileFromScreens(const QString& path)

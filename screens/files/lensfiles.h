@@ -7,7 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class QMenu;
+// Lens-file keys with new texts, put into the fields before the road runs.
+using LensChanges = std::vector<std::pair<std::string, std::string>>;
 class QWidget;
 
 // What owns the screen set opens and saves; the screens reach it only through this.
@@ -16,7 +22,8 @@ public:
     virtual ~LensFileHost() = default;
     virtual bool openLensFile(const QString& path) = 0;
     virtual bool saveLensFile(const QString& path) = 0;
-    virtual bool openDesignElement(const QString& path, int element, QStringList* remarks = nullptr) = 0;
+    virtual bool openDesignElement(const QString& path, int element, QStringList* remarks = nullptr,
+                                   const LensChanges* changes = nullptr) = 0;
     virtual bool judgeDesignFile(const QString& path) = 0;
 };
 LensFileHost* lensFileHost();
@@ -29,7 +36,8 @@ bool OpenLensFileInScreens(const QString& path);
 // The same with the design file's element chosen beforehand (1, 2, …): no choice is asked.
 // Given `remarks`, what the import remarks in passing (an assumed effective diameter, a glass
 // not in the catalogue) goes there for the caller to show, with no box to dismiss.
-bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks = nullptr);
+bool OpenDesignElementInScreens(const QString& path, int element, QStringList* remarks = nullptr,
+                                const LensChanges* changes = nullptr);
 // Writes every stored value, the customer, the glass record and the magnification.
 bool SaveLensFileFromScreens(const QString& path);
 

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -27,9 +29,35 @@ THantei_Frm* Hantei_Frm = nullptr;
 
 namespace {
 
-const QStringList Columns{QStringLiteral("要素"), QStringLiteral("面"),   QStringLiteral("硝材"),
-                          QStringLiteral("外径"), QStringLiteral("中心厚"), QStringLiteral("形状"),
-                          QStringLiteral("判定"), QStringLiteral("理由")};
+const QStringList Columns{
+    QStringLiteral("要素"),   QStringLiteral("面"),     QStringLiteral("硝材"),       QStringLiteral("外径"),
+    QStringLiteral("中心厚"), QStringLiteral("形状"),   QStringLiteral("判定"),       QStringLiteral("理由"),
+    QStringLiteral("注記"),   QStringLiteral("改善案"), QStringLiteral("コバ厚"),     QStringLiteral("最薄部"),
+    QStringLiteral("左 最終角度"), QStringLiteral("右 最終角度"), QStringLiteral("偏曲点"),
+    QStringLiteral("最小局所曲率半径")};
+constexpr int VerdictColumn = 6;
+constexpr int FirstTextColumn = 7;  // reasons, remarks and remedies: long texts with tooltips
+constexpr int LastTextColumn = 9;
+
+// Sorts by the number a cell holds where it holds one, else by its text.
+class SortItem : public QTableWidgetItem {
+public:
+    SortItem(const QString& text, std::optional<double> key) : QTableWidgetItem(text), m_key(key) {}
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const auto* o = dynamic_cast<const SortItem*>(&other);
+        if (o && m_key && o->m_key)
+            return *m_key < *o->m_key;
+        if (o && (m_key || o->m_key))
+            return m_key.has_value();  // numbers before empty cells
+        return QTableWidgetItem::operator<(other);
+    }
+
+private:
+    std::optional<double> m_key;
+};
+
+const QColor ConditionalColour(192, 96, 0);
 
 QString q(const std::string& text)
 {
@@ -41,29 +69,74 @@ QString optionalNumber(const std::optional<double>& v)
     return v ? q(ShownDecimal(*v, LengthDecimals)) : QString();
 }
 
-// The row's texts, in the table's columns.
+// A cell: its text and, for a number, the number it sorts by.
+struct Cell {
+    QString text;
+    std::optional<double> key;
+};
+
+Cell number(const std::optional<double>& v, int decimals = LengthDecimals)
+{
+    return v && std::isfinite(*v) ? Cell{q(ShownDecimal(*v, decimals)), *v} : Cell{};
+}
+
+// The row's cells, in the table's columns.
+std::vector<Cell> rowCells(const ElementJudgement& j)
+{
+    const LensReport* r = j.judged && j.judged->report ? &*j.judged->report : nullptr;
+    const SideReport* right = r && r->right ? &*r->right : nullptr;
+    auto angle = [](const SideReport* s) { return s ? number(s->finalAngleShown, 1) : Cell{}; };
+    QStringList inflections;
+    if (r && r->left.inflection)
+        inflections << QStringLiteral("左 %1 mm").arg(q(FormatFixed(r->left.inflectionHeight, 1)));
+    if (right && right->inflection)
+        inflections << QStringLiteral("右 %1 mm").arg(q(FormatFixed(right->inflectionHeight, 1)));
+    std::optional<double> rho;
+    for (const SideReport* s : {r ? &r->left : nullptr, right})
+        if (s && std::isfinite(s->figures.localRadiusMin))
+            rho = std::min(rho.value_or(HUGE_VAL), s->figures.localRadiusMin);
+    Cell thinnest;
+    if (j.judged && j.judged->thinnest)
+        thinnest = {QStringLiteral("%1 mm（%2 mm）").arg(q(FormatFixed(*j.judged->thinnest, 3)),
+                                                      q(FormatFixed(j.judged->thinnestHeight, 1))),
+                    *j.judged->thinnest};
+    return {{j.element ? QString::number(*j.element) : QString(), j.element ? std::optional<double>(*j.element) : std::nullopt},
+            {q(SurfacesText(j.surfaces)), {}},
+            {q(j.glass.value_or("")), {}},
+            number(j.lensSize),
+            number(j.thickness),
+            {j.form ? q(FormText(*j.form)) : QString(), {}},
+            {q(VerdictText(j.verdict)), static_cast<double>(j.verdict)},
+            {q(ReasonsText(j.reasons)), {}},
+            {j.judged ? q(ReasonsText(j.judged->remarks)) : QString(), {}},
+            {j.judged ? q(RemediesText(j.judged->remedies)) : QString(), {}},
+            number(r ? std::optional<double>(r->edgeThickness) : std::nullopt),
+            thinnest,
+            angle(r ? &r->left : nullptr),
+            angle(right),
+            {inflections.join(QStringLiteral("、")), {}},
+            number(rho, 2)};
+}
+
 QStringList rowTexts(const ElementJudgement& j)
 {
-    return {j.element ? QString::number(*j.element) : QString(),
-            q(SurfacesText(j.surfaces)),
-            q(j.glass.value_or("")),
-            optionalNumber(j.lensSize),
-            optionalNumber(j.thickness),
-            j.form ? q(FormText(*j.form)) : QString(),
-            q(VerdictText(j.verdict)),
-            q(ReasonsText(j.reasons))};
+    QStringList texts;
+    for (const Cell& c : rowCells(j))
+        texts << c.text;
+    return texts;
 }
 
 QString countsText(const std::vector<ElementJudgement>& judged)
 {
-    int counts[3] = {0, 0, 0};
+    int counts[4] = {0, 0, 0, 0};
     for (const ElementJudgement& j : judged)
         ++counts[static_cast<int>(j.verdict)];
-    return QStringLiteral("%1 要素：製作可 %2、製作不可 %3、判定できません %4")
+    return QStringLiteral("%1 要素：製作可 %2、条件付き %3、製作不可 %4、判定できません %5")
         .arg(judged.size())
         .arg(counts[0])
         .arg(counts[1])
-        .arg(counts[2]);
+        .arg(counts[2])
+        .arg(counts[3]);
 }
 
 } // namespace
@@ -87,8 +160,18 @@ THantei_Frm::THantei_Frm()
     connect(Tb_Hantei, &QTableWidget::activated, this,
             [this](const QModelIndex& index) { runGuarded([&] { openRow(index.row()); }); });
 
+    Cb_Hantei = new QComboBox(this);
+    Cb_Hantei->setObjectName(QStringLiteral("Cb_Hantei"));
+    Cb_Hantei->addItems({QStringLiteral("すべて"), QStringLiteral("製作可"), QStringLiteral("条件付き"),
+                         QStringLiteral("製作不可"), QStringLiteral("判定できません")});
+    connect(Cb_Hantei, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { applyFilter(); }); });
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(Lb_Hantei, 1);
+    bar->addWidget(new QLabel(QStringLiteral("表示する判定")));
+    bar->addWidget(Cb_Hantei);
+
     auto* v = new QVBoxLayout(this);
-    v->addWidget(Lb_Hantei);
+    v->addLayout(bar);
     v->addWidget(Tb_Hantei);
     resize(1000, 520);
 
@@ -102,6 +185,13 @@ THantei_Frm::THantei_Frm()
             Qt::QueuedConnection);
     connect(this, &THantei_Frm::judgedAll, this,
             [this](quint64 run) { runGuarded([&] { finished(run); }); }, Qt::QueuedConnection);
+    auto* remedy = new QAction(QStringLiteral("改善案を入れて開く"), this);
+    remedy->setObjectName(QStringLiteral("RemedyOpen"));
+    remedy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    remedy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(remedy, &QAction::triggered, this,
+            [this] { runGuarded([this] { openRowWithRemedy(Tb_Hantei->currentRow()); }); });
+    Tb_Hantei->addAction(remedy);
     Tb_Hantei->addAction(save);
     Tb_Hantei->addAction(print);
     Tb_Hantei->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -176,50 +266,97 @@ void THantei_Frm::finished(quint64 run)
 
 void THantei_Frm::fillTable()
 {
+    const bool sorted = Tb_Hantei->isSortingEnabled();
+    Tb_Hantei->setSortingEnabled(false);
     Tb_Hantei->setRowCount(static_cast<int>(m_judged.size()));
     for (int row = 0; row < static_cast<int>(m_judged.size()); ++row) {
         const ElementJudgement& j = m_judged[static_cast<size_t>(row)];
-        const QStringList texts = rowTexts(j);
-        for (int column = 0; column < texts.size(); ++column) {
-            auto* item = new QTableWidgetItem(texts[column]);
+        const std::vector<Cell> cells = rowCells(j);
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            auto* item = new SortItem(cells[column].text, cells[column].key);
             if (j.verdict == Verdict::Ng)
                 item->setForeground(MarkRed);
+            else if (j.verdict == Verdict::Conditional)
+                item->setForeground(ConditionalColour);
             else if (j.verdict == Verdict::Unreadable)
                 item->setForeground(Qt::gray);
-            if (column == 7)
-                item->setToolTip(texts[column]);
+            if (column >= FirstTextColumn && column <= LastTextColumn)
+                item->setToolTip(cells[column].text);
+            // Sorted or filtered, a row still knows its element.
+            item->setData(Qt::UserRole, row);
             Tb_Hantei->setItem(row, column, item);
         }
     }
+    // File order until the user sorts by a column.
+    if (!sorted)
+        Tb_Hantei->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    Tb_Hantei->setSortingEnabled(true);
     Tb_Hantei->resizeColumnsToContents();
+    for (int column = FirstTextColumn; column <= LastTextColumn; ++column)
+        Tb_Hantei->setColumnWidth(column, std::min(Tb_Hantei->columnWidth(column), 320));
     Tb_Hantei->horizontalHeader()->setStretchLastSection(true);
+    applyFilter();
     if (!m_judged.empty())
         Tb_Hantei->setCurrentCell(0, 0);
 }
 
+int THantei_Frm::judgementOfRow(int row) const
+{
+    const QTableWidgetItem* item = Tb_Hantei->item(row, 0);
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void THantei_Frm::applyFilter()
+{
+    // 0 every verdict, then one verdict each in the order of Verdict.
+    const int shown = Cb_Hantei->currentIndex();
+    for (int row = 0; row < Tb_Hantei->rowCount(); ++row) {
+        const int index = judgementOfRow(row);
+        const bool visible = shown <= 0 || (index >= 0 && static_cast<int>(m_judged[static_cast<size_t>(index)].verdict) == shown - 1);
+        Tb_Hantei->setRowHidden(row, !visible);
+    }
+}
+
 void THantei_Frm::openRow(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_judged.size()))
+    openJudgement(judgementOfRow(row), false);
+}
+
+void THantei_Frm::openRowWithRemedy(int row)
+{
+    openJudgement(judgementOfRow(row), true);
+}
+
+void THantei_Frm::openJudgement(int index, bool withRemedy)
+{
+    if (index < 0 || index >= static_cast<int>(m_judged.size()))
         return;
-    const ElementJudgement& j = m_judged[static_cast<size_t>(row)];
+    const size_t row = static_cast<size_t>(index);
+    const ElementJudgement& j = m_judged[row];
     if (j.verdict == Verdict::Unreadable) {
         appDialogs().reportError(QStringLiteral("要素 %1 は開けません：%2")
                                      .arg(j.element ? QString::number(*j.element) : QString(), q(ReasonsText(j.reasons))));
         return;
     }
     // The row opens the element it shows: a file changed since is judged again or left alone.
-    if (static_cast<size_t>(row) >= m_tasks.size())
+    if (row >= m_tasks.size())
         return;
-    const ElementTask& task = m_tasks[static_cast<size_t>(row)];
+    const ElementTask& task = m_tasks[row];
     const std::optional<size_t> now = FileFingerprint(QFile::encodeName(m_path).toStdString(), true);
     if (!task.fingerprint || now != task.fingerprint) {
         if (appDialogs().ask(QStringLiteral("ファイルが判定の後で変わっています。もう一度判定しますか？"), QStringLiteral("設計の判定")))
             judge(m_path);
         return;
     }
+    // The combined change, else the first that changes something.
+    const Remedy* remedy = withRemedy && j.judged ? RemedyToApply(*j.judged) : nullptr;
+    if (withRemedy && !remedy) {
+        appDialogs().reportError(QStringLiteral("要素 %1 には入れられる改善案がありません").arg(*j.element));
+        return;
+    }
     QStringList remarks;
     if (LensFileHost* host = lensFileHost())
-        host->openDesignElement(m_path, *j.element, &remarks);
+        host->openDesignElement(m_path, *j.element, &remarks, remedy ? &remedy->changes : nullptr);
     // Remarks in passing belong under the table, not in a box to dismiss every time.
     Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged) +
                        (remarks.isEmpty() ? QString()
@@ -259,7 +396,8 @@ void THantei_Frm::printTable()
         html += QStringLiteral("<th>%1</th>").arg(c);
     html += QStringLiteral("</tr>");
     for (const ElementJudgement& j : m_judged) {
-        const QString colour = j.verdict == Verdict::Ng ? QStringLiteral("#ff0000")
+        const QString colour = j.verdict == Verdict::Ng            ? QStringLiteral("#ff0000")
+                               : j.verdict == Verdict::Conditional ? QStringLiteral("#c06000")
                                : j.verdict == Verdict::Unreadable ? QStringLiteral("#808080")
                                                                    : QStringLiteral("#000000");
         html += QStringLiteral("<tr>");

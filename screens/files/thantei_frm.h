@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QTableWidget;
 
@@ -21,6 +22,7 @@ public:
 
     QLabel* Lb_Hantei;
     QTableWidget* Tb_Hantei;
+    QComboBox* Cb_Hantei;  // which verdicts the table shows
 
     // Reads the file, shows the screen and judges its elements off this thread; false when
     // the file cannot be read at all (told once, the screen stays as it was).
@@ -29,6 +31,8 @@ public:
     bool judging() const { return m_worker.joinable(); }
     // The row's element down the lens road, as choosing it when opening the file does.
     void openRow(int row);
+    // "改善案を入れて開く" (Ctrl+Enter): the same with the element's combined change in its fields.
+    void openRowWithRemedy(int row);
     // "表を保存…" and "表を印刷…".
     void saveTable();
     void printTable();
@@ -48,6 +52,9 @@ private:
     void progress(quint64 run, quint64 done);
     void finished(quint64 run);
     void fillTable();
+    void applyFilter();
+    int judgementOfRow(int row) const;  // the row's index in judgements(), sorted or not
+    void openJudgement(int index, bool withRemedy);
 
     QString m_path;
     std::vector<ElementTask> m_tasks;

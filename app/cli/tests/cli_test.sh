@@ -220,7 +220,7 @@ for n in 1 2; do
 done
 check "a file names read from standard input" 0 '"file": ".*/sphere.json"' bash -c "echo '$dir/sphere.json' | \"$cli\" --report -"
 check "an unreadable file among good ones" 2 '' bash -c "\"$cli\" --report \"$dir/sphere.json\" \"$work\" >\"$work/bad.jsonl\""
-if grep -q '"element": null, .*"verdict": "unreadable", "reasons": \["フォルダーです"\]' "$work/bad.jsonl" && [ "$(wc -l <"$work/bad.jsonl")" -eq 2 ]; then
+if grep -q '"element": null, .*"verdict": "unreadable", "reasons": \[{"key": "unreadable", "text": "フォルダーです"}\]' "$work/bad.jsonl" && [ "$(wc -l <"$work/bad.jsonl")" -eq 2 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the unreadable line"; fi
 check "report as a table" 0 '"verdict"' "$cli" --report --report-csv "$work/t.csv" "$dir/doublet.seq"
 if [ "$(head -c 3 "$work/t.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && [ "$(grep -c $'\r$' "$work/t.csv")" -eq 3 ] \
@@ -263,7 +263,8 @@ if [ -f "$work/"$'\xff'".csv" ] && grep -q '"verdict": "ok"' "$work/sjis.jsonl" 
 # No thread to be had (a process limit, which binds users other than root): judged on the caller's.
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   cp "$dir/doublet.seq" "$work/limit.seq"; chmod 755 "$work"; chmod 644 "$work/limit.seq"
-  check "threads that cannot be started" 0 '"element": 2' setpriv --reuid=65534 --regid=65534 --clear-groups \
+  # The leak checker needs a thread of its own at exit: not to be had under this limit.
+  check "threads that cannot be started" 0 '"element": 2' env ASAN_OPTIONS=detect_leaks=0 setpriv --reuid=65534 --regid=65534 --clear-groups \
     bash -c "ulimit -u 1; exec \"$cli\" --report --jobs 8 \"$work/limit.seq\" \"$work/limit.seq\""
   [ "$(wc -l <"$work/out")" -eq 4 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: elements lost without threads"; }
 fi

@@ -8,6 +8,7 @@
 #include "screentest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -95,7 +96,10 @@ private slots:
             headers << table->horizontalHeaderItem(c)->text();
         QCOMPARE(headers, (QStringList{QStringLiteral("要素"), QStringLiteral("面"), QStringLiteral("硝材"),
                                        QStringLiteral("外径"), QStringLiteral("中心厚"), QStringLiteral("形状"),
-                                       QStringLiteral("判定"), QStringLiteral("理由")}));
+                                       QStringLiteral("判定"), QStringLiteral("理由"), QStringLiteral("注記"),
+                                       QStringLiteral("改善案"), QStringLiteral("コバ厚"), QStringLiteral("最薄部"),
+                                       QStringLiteral("左 最終角度"), QStringLiteral("右 最終角度"),
+                                       QStringLiteral("偏曲点"), QStringLiteral("最小局所曲率半径")}));
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(cell(0, 1), QStringLiteral("1–2"));
         QCOMPARE(cell(0, 2), QStringLiteral("NBK7_SCHOTT"));
@@ -109,7 +113,17 @@ private slots:
         QCOMPARE(table->item(1, 6)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(table->item(2, 6)->foreground().color(), QColor(Qt::gray));
         QCOMPARE(Hantei_Frm->Lb_Hantei->text(),
-                 path + QStringLiteral("\n3 要素：製作可 1、製作不可 1、判定できません 1"));
+                 path + QStringLiteral("\n3 要素：製作可 1、条件付き 0、製作不可 1、判定できません 1"));
+        // The remedy of the thin edge, the edge itself and the thinnest point in their columns.
+        QVERIFY(cell(1, 9).startsWith(QStringLiteral("中心厚を ")));
+        QCOMPARE(cell(0, 10), QStringLiteral("3.3666"));
+        // Sorted by a column and filtered by verdict, a row still opens its own element.
+        table->sortByColumn(10, Qt::AscendingOrder);
+        QCOMPARE(cell(0, 0), QStringLiteral("2"));
+        Hantei_Frm->Cb_Hantei->setCurrentIndex(3);  // 製作不可
+        QVERIFY(!table->isRowHidden(0));
+        QVERIFY(table->isRowHidden(1) && table->isRowHidden(2));
+        Hantei_Frm->Cb_Hantei->setCurrentIndex(0);
     }
 
     void aRowOpensItsElementDownTheRoad()
@@ -136,6 +150,29 @@ private slots:
         QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
         QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("5"));
+    }
+
+    void aRowOpensWithItsRemedy()
+    {
+        fillPassingLens();
+        judged(design());
+        QTableWidget* table = Hantei_Frm->Tb_Hantei;
+        QCOMPARE(child<QAction>(Hantei_Frm, "RemedyOpen")->text(), QStringLiteral("改善案を入れて開く"));
+        const Remedy* remedy = RemedyToApply(*Hantei_Frm->judgements()[1].judged);
+        QVERIFY(remedy);
+        QCOMPARE(remedy->changes.front().first, std::string("Thickness"));
+        // Ctrl+Enter on element 2: its values go in with the thicker centre, and the road runs.
+        table->setCurrentCell(1, 0);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QString::fromStdString(remedy->changes.front().second));
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("30"));
+        QVERIFY(Zumen_Frm->isVisible());
+        QVERIFY(MainFrm->analysis.EdgeThickness > 1);
+        // Element 1 has nothing to change: told, nothing opens.
+        screens.dialogs.clear();
+        Hantei_Frm->openRowWithRemedy(0);
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("要素 1 には入れられる改善案がありません")});
     }
 
     void aFileChangedSinceJudgingIsNotOpenedStale()

@@ -1,0 +1,497 @@
+#include "judge/verdict.h"
+
+#include "drawing/notes.h"
+#include "judge/lensreport.h"
+#include "lens/speccheck.h"
+#include "platform/json.h"
+#include "platform/numbers.h"
+#include "surface/lenspass.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The conditions a looser form tolerance meets; every other reason is a fault.
+bool isCondition(const std::string& key)
+{
+    return key == "left_inflection" || key == "left_final_angle" || key == "right_inflection" ||
+           key == "right_final_angle";
+}
+
+bool has(const std::vector<JudgedReason>& reasons, const std::string& key)
+{
+    return std::any_of(reasons.begin(), reasons.end(), [&](const JudgedReason& r) { return r.key == key; });
+}
+
+// A value the judgement needs besides the walk's: the file's, else the default.
+double valueOr(const std::optional<FileText>& value, double fallback, const char* name)
+{
+    if (!value || (!value->number && value->text.find_first_not_of(' ') == std::string::npos))
+        return fallback;
+    if (value->number)
+        return *value->number;
+    try {
+        return StrToFloat(value->text);
+    } catch (const ConversionError&) {
+        throw InputError(std::string(name) + " 「" + value->text + "」は数値ではありません");
+    }
+}
+
+int pvOr(const std::optional<FileText>& value, const char* name)
+{
+    if (!value || (!value->number && value->text.find_first_not_of(' ') == std::string::npos))
+        return 1;  // the command line's default, as the screens start
+    try {
+        return value->number ? static_cast<int>(*value->number) : StrToFloatTruncated(value->text);
+    } catch (const ConversionError&) {
+        throw InputError(std::string(name) + " 「" + value->text + "」は数値ではありません");
+    }
+}
+
+bool aspheric(const std::optional<LensFileSurface>& s)
+{
+    return s && (s->kind ? *s->kind : DerivedKind(*s)) == SurfaceKind::Aspheric;
+}
+
+// What the walks and the pass leave for working out remedies.
+struct Records {
+    LensJob job;
+    double edgeOffset = NAN;      // the edge thickness less the centre thickness, untruncated
+    double interiorOffset = NAN;  // likewise at the thinnest point inside
+    double leftInflection = NAN, rightInflection = NAN;  // heights of the inflection samples
+    LensPassSide left, right;
+    double yukoukei = 0;
+    bool leftAspheric = false, rightAspheric = false;
+};
+
+std::string tenth(double v)
+{
+    return FormatFixed(v, 1);
+}
+
+// The largest size in 0.1 mm whose walk stays short of the sample at `bound`: every sample the
+// walk takes up to the rim h = size / 2 lies below it.
+double largestSizeBelow(double bound)
+{
+    auto k = static_cast<long long>(std::floor(bound * 20.0));
+    while (k > 0 && static_cast<double>(k) / 10.0 * 0.5 >= bound)
+        --k;
+    return static_cast<double>(k) / 10.0;
+}
+
+// The smallest centre thickness in 0.01 mm for which thickness + offset, truncated, exceeds 1 mm.
+double thicknessFor(double offset)
+{
+    auto k = static_cast<long long>(std::ceil((1.0001 - offset) * 100.0 - 1e-9));
+    while (TruncStep(static_cast<double>(k) / 100.0 + offset, 4) <= 1.0)
+        ++k;
+    return static_cast<double>(k) / 100.0;
+}
+
+const char* fieldName(const std::string& key)
+{
+    static const std::map<std::string, const char*> names{
+        {"LensSize", "レンズの大きさ"}, {"Yukoukei", "有効径"},         {"Thickness", "中心厚"},
+        {"LensSeido", "大きさの精度"},  {"ThicknessSeido", "中心厚の精度"}, {"LeftPV", "左側ＰＶ値"},
+        {"RightPV", "右側ＰＶ値"}};
+    const auto found = names.find(key);
+    return found == names.end() ? "" : found->second;
+}
+
+// Two changes of one field together: the one that goes further.
+std::string furthest(const std::string& key, const std::string& a, const std::string& b)
+{
+    const double x = StrToFloat(a), y = StrToFloat(b);
+    const bool smaller = key == "LensSize" || key == "Yukoukei";
+    return (smaller ? x <= y : x >= y) ? a : b;
+}
+
+void merge(std::vector<std::pair<std::string, std::string>>& into, const std::vector<std::pair<std::string, std::string>>& more)
+{
+    for (const auto& [key, text] : more) {
+        auto found = std::find_if(into.begin(), into.end(), [&](const auto& c) { return c.first == key; });
+        if (found == into.end())
+            into.emplace_back(key, text);
+        else
+            found->second = furthest(key, found->second, text);
+    }
+}
+
+LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* records);
+
+class RemedyFinder {
+public:
+    RemedyFinder(const LensFile& lens, const JudgeOptions& options, const Records& records, bool prove)
+        : m_lens(lens), m_options(options), m_records(records), m_prove(prove)
+    {
+    }
+
+    std::vector<Remedy> alternatives(const JudgedReason& reason)
+    {
+        const std::string& key = reason.key;
+        std::vector<Remedy> out;
+        if (key == "edge_thickness" || key == "thinnest" || key == "crossing") {
+            out.push_back(thickness(key));
+        } else if (isCondition(key)) {
+            if (m_records.leftAspheric || m_records.rightAspheric) {
+                Remedy pv{key, {}, "非球面側のＰＶ値を±５μにすると、条件を満たします"};
+                if (m_records.leftAspheric)
+                    pv.changes.emplace_back("LeftPV", "5");
+                if (m_records.rightAspheric)
+                    pv.changes.emplace_back("RightPV", "5");
+                if (proved(pv))
+                    out.push_back(pv);
+            }
+            const bool left = key.rfind("left", 0) == 0;
+            const bool inflection = key.find("inflection") != std::string::npos;
+            double bound = NAN;
+            if (inflection) {
+                const double y = left ? m_records.leftInflection : m_records.rightInflection;
+                bound = static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001;
+            } else {
+                const double y = (left ? m_records.left : m_records.right).first60;
+                bound = static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001;
+            }
+            out.push_back(size(key, bound, inflection ? "偏曲点がレンズの外になります" : "最終角度が６０度より小さくなります"));
+        } else if (key == "left_tool_radius" || key == "right_tool_radius") {
+            const bool left = key == "left_tool_radius";
+            out.push_back(size(key, (left ? m_records.left : m_records.right).firstBelowTool, "工具が届きます"));
+            const LensReport& report = *m_report;
+            const SideFigures& f = left ? report.left.figures : report.right->figures;
+            out.push_back({key, {}, "工具半径を " + FormatFixed(std::floor(f.localRadiusMin * 100.0) / 100.0, 2) +
+                                        " mm 以下にすると、工具が届きます"});
+        } else if (key == "effective_diameter") {
+            const double yukoukei = std::floor((m_records.job.lensSize - 2) * 10.0 + 1e-9) / 10.0;
+            Remedy r{key, {{"Yukoukei", tenth(yukoukei)}},
+                     "有効径を " + tenth(yukoukei) + " mm にすると、レンズの大きさより２mm以上小さくなります"};
+            out.push_back(proved(r) ? r : none(key, "有効径を小さくしても直りません"));
+        } else if (key == "lens_accuracy" || key == "thickness_accuracy") {
+            const bool lensAccuracy = key == "lens_accuracy";
+            Remedy r{key, {{lensAccuracy ? "LensSeido" : "ThicknessSeido", "0.05"}},
+                     std::string(lensAccuracy ? "大きさの精度" : "中心厚の精度") + "を ±0.05 mm にします"};
+            out.push_back(proved(r) ? r : none(key, "精度を変えても直りません"));
+        } else if (key == "lens_size") {
+            out.push_back(none(key, "レンズの大きさは 10 から 100 mm の間です"));
+        } else if (key == "thickness") {
+            out.push_back(none(key, "中心厚は 30 mm より小さくします"));
+        } else {
+            out.push_back(none(key, "面の形（Sag量が負）はこの画面の値では直せません"));
+        }
+        return out;
+    }
+
+    void setReport(const LensReport* report) { m_report = report; }
+
+private:
+    static Remedy none(const std::string& key, const std::string& why)
+    {
+        return {key, {}, "改善案はありません（" + why + "）"};
+    }
+
+    bool proved(const Remedy& remedy)
+    {
+        if (!m_prove)
+            return true;
+        const JudgeOptions again{m_options.toolRadius, false};
+        const LensJudgement j = judge(WithChanges(m_lens, remedy), again, nullptr);
+        return j.verdict != Verdict::Unreadable && !has(j.reasons, remedy.reason);
+    }
+
+    Remedy thickness(const std::string& key)
+    {
+        double T = thicknessFor(m_records.edgeOffset);
+        if (m_records.interiorOffset < 0)
+            T = std::max(T, thicknessFor(m_records.interiorOffset));
+        static const std::map<std::string, const char*> gains{
+            {"edge_thickness", "コバ厚が１ｍｍより厚くなります"},
+            {"thinnest", "レンズの中の厚さが１ｍｍより厚くなります"},
+            {"crossing", "左右の面が交わらなくなります"}};
+        // The records decide; rounding at a sample may still need one more step.
+        for (int attempt = 0; attempt < 3 && T < 30; ++attempt, T += 0.01) {
+            const std::string text = FormatFixed(T, 2);
+            Remedy r{key, {{"Thickness", text}}, "中心厚を " + text + " mm 以上にすると、" + gains.at(key)};
+            if (m_prove) {
+                const JudgeOptions again{m_options.toolRadius, false};
+                const LensJudgement j = judge(WithChanges(m_lens, r), again, nullptr);
+                if (j.verdict == Verdict::Unreadable ||
+                    has(j.reasons, "edge_thickness") || has(j.reasons, "thinnest") || has(j.reasons, "crossing"))
+                    continue;
+            }
+            return r;
+        }
+        return none(key, "中心厚が 30 mm 以上になります");
+    }
+
+    Remedy size(const std::string& key, double bound, const std::string& gain)
+    {
+        if (!(bound > 0))
+            return none(key, "レンズの中心からそうなっています");
+        const double S = largestSizeBelow(bound);
+        if (S < 10)
+            return none(key, "レンズの大きさが 10 mm より小さくなります");
+        Remedy r{key, {{"LensSize", tenth(S)}}, ""};
+        std::string also;
+        if (m_records.yukoukei > S - 2) {
+            r.changes.emplace_back("Yukoukei", tenth(S - 2));
+            also = "（有効径 " + tenth(S - 2) + " mm）";
+        }
+        r.text = "レンズの大きさを " + tenth(S) + " mm 以下" + also + "にすると、" + gain;
+        return proved(r) ? r : none(key, "大きさを小さくしても直りません");
+    }
+
+    const LensFile& m_lens;
+    const JudgeOptions& m_options;
+    const Records& m_records;
+    bool m_prove;
+    const LensReport* m_report = nullptr;
+};
+
+LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep)
+{
+    LensJudgement out;
+    Records records;
+    records.job = ReadLensJob(lens);
+    const LensJob& job = records.job;
+
+    // The whole specification check, on the lens's values or the defaults.
+    LensSpec spec;
+    spec.LensSize = job.lensSize;
+    spec.Thickness = job.thickness;
+    spec.Yukoukei = records.yukoukei = valueOr(lens[SpecField::Yukoukei], job.lensSize - 2, "Yukoukei");
+    spec.LensSeido = valueOr(lens[SpecField::LensSeido], 0.05, "LensSeido");
+    spec.ThicknessSeido = valueOr(lens[SpecField::ThicknessSeido], 0.05, "ThicknessSeido");
+    const int leftPV = out.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
+    const int rightPV = out.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
+    records.leftAspheric = aspheric(lens.left);
+    records.rightAspheric = job.lensForm != 1 && aspheric(lens.right);
+    bool walkable = true;
+    for (const RangeRule* rule : CheckRanges(spec)) {
+        static const std::map<SpecField, const char*> keys{
+            {SpecField::LensSize, "lens_size"},  {SpecField::Yukoukei, "effective_diameter"},
+            {SpecField::LensSeido, "lens_accuracy"}, {SpecField::Thickness, "thickness"},
+            {SpecField::ThicknessSeido, "thickness_accuracy"}};
+        const std::string key = keys.at(rule->field);
+        if (!has(out.reasons, key))
+            out.reasons.push_back({key, rule->message});
+        walkable = walkable && rule->field != SpecField::LensSize && rule->field != SpecField::Thickness;
+    }
+
+    std::vector<JudgedReason> conditions;
+    LensPass pass;
+    if (walkable) {
+        auto leftProfile = std::make_unique<SagProfile>();
+        auto rightProfile = std::make_unique<SagProfile>();
+        try {
+            out.report = AnalyseLens(job, *leftProfile, *rightProfile);
+        } catch (const FinishError& e) {
+            out.reasons.push_back({e.side() == 1 ? "left_finish" : "right_finish", e.what()});
+        }
+    }
+    if (out.report) {
+        const LensReport& r = *out.report;
+        if (!(r.edgeThickness > 1))
+            out.reasons.push_back({"edge_thickness", SheetNoteText(SheetNote::EdgeThickness)});
+        auto side = [&](const SideReport& s, bool left) {
+            if (s.inflection)
+                conditions.push_back({left ? "left_inflection" : "right_inflection",
+                                      SheetNoteText(left ? SheetNote::LeftInflection : SheetNote::RightInflection)});
+            if (s.finalAngleShown >= SlopeLimitDegrees)
+                conditions.push_back({left ? "left_final_angle" : "right_final_angle",
+                                      SheetNoteText(left ? SheetNote::LeftFinalAngle : SheetNote::RightFinalAngle)});
+        };
+        side(r.left, true);
+        if (r.right)
+            side(*r.right, false);
+
+        LensPassInput in;
+        in.left = ShapeOf(job.left);
+        if (job.right && job.lensForm != 1)
+            in.right = ShapeOf(*job.right);
+        in.lensForm = job.lensForm;
+        in.thickness = job.thickness;
+        in.lensSize = job.lensSize;
+        in.toolRadius = options.toolRadius;
+        pass = WalkLens(in);
+        out.thinnest = TruncStep(pass.thinnest, 4);
+        out.thinnestHeight = pass.thinnestHeight;
+        if (!std::isnan(pass.crossingHeight)) {
+            out.reasons.push_back({"crossing", "左右の面がレンズの中で交わります（中心から " +
+                                                   FormatFixed(pass.crossingHeight, 1) + " mm）"});
+        } else if (pass.thinnestHeight > 0 && pass.thinnestHeight < pass.rimHeight && *out.thinnest <= 1) {
+            out.reasons.push_back({"thinnest", "このレンズは中心から " + FormatFixed(pass.thinnestHeight, 1) +
+                                                   " mm の所で厚さが " + FormatFixed(*out.thinnest, 3) +
+                                                   " mm です。１ｍｍより厚くなるように変更してください。"});
+        }
+        auto tool = [&](const SideReport& s, bool left) {
+            if (!BelowToolRadius(s.figures, options.toolRadius))
+                return;
+            out.reasons.push_back({left ? "left_tool_radius" : "right_tool_radius",
+                                   std::string(left ? "左側" : "右側") + "の局所曲率半径 " +
+                                       FormatFixed(s.figures.localRadiusMin, 2) + " mm（中心から " +
+                                       FormatFixed(s.figures.localRadiusHeight, 1) + " mm）が工具半径 " +
+                                       ShownDecimal(options.toolRadius, LengthDecimals) +
+                                       " mm より小さいため、工具が届きません"});
+        };
+        tool(r.left, true);
+        if (r.right)
+            tool(*r.right, false);
+
+        records.edgeOffset = FormThickness(job.lensForm, 0.0, r.left.endSag, r.right ? r.right->endSag : 0.0);
+        records.interiorOffset = pass.interiorOffset;
+        records.leftInflection = r.left.inflectionY;
+        records.rightInflection = r.right ? r.right->inflectionY : NAN;
+        records.left = pass.left;
+        records.right = pass.right;
+    }
+    // A looser form tolerance already asked for meets the conditions: a remark, not a reason.
+    const bool met = (records.leftAspheric || records.rightAspheric) && (!records.leftAspheric || leftPV >= 5) &&
+                     (!records.rightAspheric || rightPV >= 5);
+    for (const JudgedReason& c : conditions)
+        (met ? out.remarks : out.reasons).push_back(c);
+
+    out.verdict = Verdict::Ok;
+    for (const JudgedReason& reason : out.reasons)
+        out.verdict = !isCondition(reason.key) ? Verdict::Ng : std::max(out.verdict, Verdict::Conditional);
+    if (keep)
+        *keep = records;
+    return out;
+}
+
+std::string changesText(const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    std::string out;
+    for (size_t i = 0; i < changes.size(); ++i)
+        out += (i ? "、" : "") + std::string(fieldName(changes[i].first)) + " " + changes[i].second +
+               (changes[i].first.find("PV") != std::string::npos ? " μm" : " mm");
+    return out;
+}
+
+void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgement& j, const Records& records,
+                  bool prove)
+{
+    RemedyFinder finder(lens, options, records, prove);
+    finder.setReport(j.report ? &*j.report : nullptr);
+    std::vector<Remedy> firsts;
+    for (const JudgedReason& reason : j.reasons) {
+        std::vector<Remedy> alternatives = finder.alternatives(reason);
+        for (const Remedy& r : alternatives)
+            if (!r.changes.empty()) {
+                firsts.push_back(r);
+                break;
+            }
+        j.remedies.insert(j.remedies.end(), alternatives.begin(), alternatives.end());
+    }
+    if (j.reasons.size() < 2 || firsts.empty() || !prove)
+        return;
+    // Every reason's first alternative together, then those of the reasons still left.
+    std::vector<std::pair<std::string, std::string>> changes;
+    for (const Remedy& r : firsts)
+        merge(changes, r.changes);
+    for (int round = 0; round < 3; ++round) {
+        Records again;
+        LensJudgement changed = judge(WithChanges(lens, {"combined", changes, ""}), options, &again);
+        if (changed.verdict == Verdict::Unreadable)
+            return;
+        const bool cleared = std::none_of(j.reasons.begin(), j.reasons.end(),
+                                          [&](const JudgedReason& r) { return has(changed.reasons, r.key); });
+        if (cleared) {
+            j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
+            return;
+        }
+        findRemedies(WithChanges(lens, {"combined", changes, ""}), options, changed, again, false);
+        const size_t before = changes.size();
+        const auto copy = changes;
+        for (const Remedy& r : changed.remedies)
+            if (has(j.reasons, r.reason) && !r.changes.empty())
+                merge(changes, r.changes);
+        if (changes.size() == before && changes == copy)
+            return;
+    }
+}
+
+std::string reasonsJson(const std::vector<JudgedReason>& reasons)
+{
+    std::vector<std::string> items;
+    for (const JudgedReason& r : reasons)
+        items.push_back("{\"key\": " + JsonString(r.key) + ", \"text\": " + JsonString(r.text) + "}");
+    return JsonArray(items);
+}
+
+} // namespace
+
+const char* VerdictKey(Verdict verdict)
+{
+    static const char* const keys[] = {"ok", "conditional", "ng", "unreadable"};
+    return keys[static_cast<int>(verdict)];
+}
+
+std::string VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Ok: return "製作可";
+    case Verdict::Conditional: return "条件付き";
+    case Verdict::Ng: return "製作不可";
+    case Verdict::Unreadable: break;
+    }
+    return "判定できません";
+}
+
+LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options)
+{
+    Records records;
+    LensJudgement j = judge(lens, options, &records);
+    if (options.remedies && !j.reasons.empty())
+        findRemedies(lens, options, j, records, true);
+    return j;
+}
+
+bool IsRefusal(const std::string& key)
+{
+    return key == "lens_size" || key == "effective_diameter" || key == "lens_accuracy" || key == "thickness" ||
+           key == "thickness_accuracy" || key == "left_finish" || key == "right_finish";
+}
+
+LensFile WithChanges(const LensFile& lens, const Remedy& remedy)
+{
+    LensFile changed = lens;
+    for (const auto& [key, text] : remedy.changes)
+        for (size_t i = 0; i < SpecFieldCount; ++i)
+            if (key == SpecFieldNames[i])
+                changed.spec[i] = FileText(text);
+    return changed;
+}
+
+const Remedy* RemedyToApply(const LensJudgement& judgement)
+{
+    const Remedy* first = nullptr;
+    for (const Remedy& r : judgement.remedies) {
+        if (r.reason == "combined")
+            return &r;
+        if (!first && !r.changes.empty())
+            first = &r;
+    }
+    return first;
+}
+
+std::string JudgementMembersJson(const LensJudgement& j)
+{
+    std::vector<std::string> remedies;
+    for (const Remedy& r : j.remedies) {
+        std::string changes = "{";
+        for (size_t i = 0; i < r.changes.size(); ++i)
+            changes += (i ? ", " : "") + JsonString(r.changes[i].first) + ": " + JsonString(r.changes[i].second);
+        remedies.push_back("{\"reason\": " + JsonString(r.reason) + ", \"changes\": " + changes +
+                           "}, \"text\": " + JsonString(r.text) + "}");
+    }
+    return "\"verdict\": \"" + std::string(VerdictKey(j.verdict)) + "\", \"reasons\": " + reasonsJson(j.reasons) +
+           ", \"remarks\": " + reasonsJson(j.remarks) + ", \"remedies\": " + JsonArray(remedies);
+}
+
+std::string ThinnestJson(const LensJudgement& j)
+{
+    if (!j.thinnest)
+        return "null";
+    return "{\"thickness\": " + JsonNumber(*j.thinnest) + ", \"height\": " + JsonNumber(j.thinnestHeight) + "}";
+}

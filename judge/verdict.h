@@ -1,0 +1,73 @@
+// Whether a lens can be made, every reason why not or only on a condition, and the nearest
+// change that removes each reason, proved by judging the changed lens again.
+#pragma once
+
+#include "files/lensfile.h"
+#include "judge/lensjob.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class Verdict { Ok, Conditional, Ng, Unreadable };
+
+// "ok", "conditional", "ng", "unreadable".
+const char* VerdictKey(Verdict verdict);
+
+// A reason, or a remark: the sheet note's or the check's key and its text.
+struct JudgedReason {
+    std::string key;   // edge_thickness, left_inflection, …, thinnest, crossing, left_tool_radius,
+                       // lens_size, effective_diameter, …, left_finish, right_finish
+    std::string text;
+    bool operator==(const JudgedReason&) const = default;
+};
+
+// One alternative: lens-file keys with their new texts (none: nothing in the lens helps).
+struct Remedy {
+    std::string reason;  // a reason's key, or "combined"
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::string text;
+};
+
+struct LensJudgement {
+    Verdict verdict = Verdict::Ok;
+    std::vector<JudgedReason> reasons;  // every one that applies
+    std::vector<JudgedReason> remarks;  // conditions the lens already meets
+    std::vector<Remedy> remedies;       // per reason in order, then the combined change
+    std::optional<LensReport> report;   // the analysis, when both finishes passed
+    // The thinnest point of the whole lens: thickness truncated to 0.0001 mm, its grid height.
+    std::optional<double> thinnest;
+    double thinnestHeight = 0;
+    int leftPV = 1;   // the form tolerances judged with (µm)
+    int rightPV = 1;
+};
+
+struct JudgeOptions {
+    double toolRadius = NAN;  // mm; none: the tool is not judged
+    bool remedies = true;
+};
+
+// Judges a lens as the program would: the whole specification check, both finishes, the sheet's
+// notes, the thinnest point, the tool. Throws InputError for a value that is missing or no
+// number (the lens cannot be judged). Defaults where the file gives none: tolerances 0.05, the
+// effective diameter LensSize − 2, PV 1 µm.
+LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options = {});
+
+// Whether a reason is one the program refuses the lens for (the specification check, a finish).
+bool IsRefusal(const std::string& key);
+
+// The lens with a remedy's changes in its fields.
+LensFile WithChanges(const LensFile& lens, const Remedy& remedy);
+// The remedy the command line applies: the combined change, else the first alternative that
+// changes something; none when nothing is offered.
+const Remedy* RemedyToApply(const LensJudgement& judgement);
+
+// JSON pieces: "verdict": …, "reasons": […], "remarks": […], "remedies": […] (no braces), and
+// the thinnest point as an object or null.
+std::string JudgementMembersJson(const LensJudgement& judgement);
+std::string ThinnestJson(const LensJudgement& judgement);
+
+// The texts the table and CSV show.
+std::string VerdictText(Verdict verdict);  // 製作可, 条件付き, 製作不可, 判定できません
