@@ -18,6 +18,11 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     SpecTexts fields;
     for (size_t i = 0; i < SpecFieldCount; ++i)
         fields.text[i] = lens.spec[i] ? lens.spec[i]->text : SpecLayoutTexts[i];
+    // What the file does not give is what the judgement assumes: values the check accepts.
+    if (!lens[SpecField::LensSeido])
+        fields.text[static_cast<size_t>(SpecField::LensSeido)] = "0.05";
+    if (!lens[SpecField::Yukoukei])
+        fields.text[static_cast<size_t>(SpecField::Yukoukei)] = ShortestText(job.lensSize - 2);
     SheetInput in;
     in.magnification = magnification;
     try {

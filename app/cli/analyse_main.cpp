@@ -32,8 +32,9 @@ constexpr const char* Usage =
     "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE]\n"
     "                        [--sag-table FILE [--sag-step S]] [--dxf FILE.dxf] [--tool-radius R] LENS\n"
     "        siravox-analyse --to-json [--element N] LENS\n"
+    "        siravox-analyse --apply-remedies OUT.siravox [--element N] [--tool-radius R] LENS\n"
     "        siravox-analyse --elements DESIGN\n"
-    "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] FILE… | -\n"
+    "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] [--tool-radius R] FILE… | -\n"
     "        siravox-analyse --glass TEXT\n"
     "        siravox-analyse --help | --version";
 
@@ -52,7 +53,8 @@ constexpr const char* Help =
     "  --sag-table FILE        サグ表を書き出します（.csv か .pdf）\n"
     "  --sag-step S            サグ表の高さの間隔（mm、既定は 30 行以内になる 0.5、1、2、5 のいちばん小さいもの）\n"
     "  --dxf FILE.dxf          レンズの断面を DXF で書き出します（mm、実寸）\n"
-    "  --tool-radius R         工具半径（mm）。局所曲率半径がこれより小さい面を notes で知らせます\n"
+    "  --tool-radius R         工具半径（mm）。局所曲率半径がこれより小さい面は製作不可と判定します\n"
+    "  --apply-remedies OUT    改善案（まとめた変更、なければ最初の改善案）を入れたレンズを OUT に書き、その判定を出力します\n"
     "  --to-json               解析せず、レンズをレンズファイルとして出力します\n"
     "  --element N             設計ファイルの N 番目の要素を使います\n"
     "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
@@ -163,7 +165,7 @@ int listElements(const std::string& input)
 
 // Every element of every file judged, one JSON line each in the order given; status 2 when a
 // file could not be read at all (verdicts do not change it).
-int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
+int report(std::vector<std::string> files, int jobs, const std::string& csvPath, double toolRadius)
 {
     if (files.size() == 1 && files.front() == "-") {
         files.clear();
@@ -204,11 +206,12 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath)
             if (outputFailed)
                 return;
             try {
-                print(JudgementJsonLine(j));
+                print(JudgementJsonLine(j, toolRadius));
             } catch (const InputError&) {
                 outputFailed = true;
             }
-        });
+        },
+        JudgeOptions{toolRadius, true});
     if (tell)
         std::fprintf(stderr, "\n");
     const bool unreadableFile =
@@ -249,7 +252,8 @@ struct Options {
     std::optional<std::string> glass;
     std::optional<int> element;
     bool toJson = false;
-    int lensOptions = 0;  // options other than --report, --jobs and --report-csv
+    std::string applyRemedies;
+    int lensOptions = 0;  // options other than --report, --jobs, --report-csv and --tool-radius
 };
 
 // Reads the arguments; a usage error throws InputError. --help and --version end the reading.
@@ -312,8 +316,11 @@ Options parseArguments(int argc, char** argv)
                 o.dxf = value();
             else if (arg == "--sag-step")
                 o.sagStep = positive(value());
-            else if (arg == "--tool-radius")
+            else if (arg == "--tool-radius") {
                 o.toolRadius = positive(value());
+                --o.lensOptions;  // with --report too
+            } else if (arg == "--apply-remedies")
+                o.applyRemedies = value();
             else if (arg == "--magnification")
                 o.magnification = value();
             else if (arg == "--to-json")
@@ -355,13 +362,13 @@ int versionCommand(const Options&)
 int reportCommand(const Options& o)
 {
     if (o.lensOptions != 0)
-        return usageError("--report は --jobs、--report-csv のほかの引数と一緒には使えません");
+        return usageError("--report は --jobs、--report-csv、--tool-radius のほかの引数と一緒には使えません");
     if (o.inputs.empty())
         return usageError("--report に判定するファイルがありません");
     if (std::find(o.inputs.begin(), o.inputs.end(), "-") != o.inputs.end() && o.inputs.size() > 1)
         return usageError("--report - はほかのファイルと一緒には使えません");
     return report(o.inputs, o.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
-                  o.reportCsv);
+                  o.reportCsv, o.toolRadius);
 }
 
 int glassCommand(const Options& o)
@@ -432,6 +439,41 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
     }
 }
 
+// The lens with its remedy written to a lens file, and the changed lens's judgement printed.
+int applyRemediesCommand(const Options& o)
+{
+    if (o.lensOptions != 1 + (o.element ? 1 : 0) || o.inputs.size() != 1)
+        return usageError("--apply-remedies は --element、--tool-radius と入力ファイル一つのほかの引数と一緒には使えません");
+    const std::string& input = o.inputs.front();
+    try {
+        CheckOutputPath(o.applyRemedies);
+    } catch (const FileError& e) {
+        throw InputError(e.what());
+    }
+    LensFile lens;
+    try {
+        lens = ParseLensFile(lensText(input, o.element, true));
+    } catch (const LensFileError& e) {
+        throw InputError(inputName(input) + ": " + e.what());
+    }
+    const LensJudgement judged = JudgeLens(lens, {o.toolRadius, true});
+    const Remedy* remedy = RemedyToApply(judged);
+    if (!remedy)
+        throw InputError(inputName(input) + ": " +
+                         (judged.reasons.empty() ? "改善することがありません（" + VerdictText(judged.verdict) + "）"
+                                                 : std::string("入れられる改善案がありません")));
+    const LensFile changed = WithChanges(lens, *remedy);
+    try {
+        SaveTextFile(o.applyRemedies, WriteLensFile(changed));
+    } catch (const LensFileError& e) {
+        throw InputError(ValidUtf8(o.applyRemedies) + " に書き込めません（" + e.what() + "）");
+    }
+    const LensJudgement again = JudgeLens(changed, {o.toolRadius, true});
+    print("{\"applied\": {\"reason\": " + JsonString(remedy->reason) + ", \"text\": " + JsonString(remedy->text) +
+          "}, " + JudgementMembersJson(again) + ", \"thinnest\": " + ThinnestJson(again) + "}\n");
+    return 0;
+}
+
 // One lens: analysed and printed as JSON, or printed as a lens file (--to-json).
 int lensCommand(const Options& o, char** argv)
 {
@@ -494,6 +536,8 @@ int run(int argc, char** argv)
         {[](const Options& x) { return x.report; }, [](const Options& x, char**) { return reportCommand(x); }},
         {[](const Options& x) { return x.glass.has_value(); }, [](const Options& x, char**) { return glassCommand(x); }},
         {[](const Options& x) { return !x.elementsOf.empty(); }, [](const Options& x, char**) { return elementsCommand(x); }},
+        {[](const Options& x) { return !x.applyRemedies.empty(); },
+         [](const Options& x, char**) { return applyRemediesCommand(x); }},
         {[](const Options&) { return true; }, lensCommand},
     };
     try {

@@ -269,6 +269,21 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   [ "$(wc -l <"$work/out")" -eq 4 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: elements lost without threads"; }
 fi
 
+# The verdict and what to change: the meniscus thinner inside than at its rim.
+thin='{"LensSize":"20","Yukoukei":"18","LensForm":2,"Thickness":"1.1","Left":{"Radius":"10","K":"-1"},"Right":{"Radius":"12"}}'
+check "the thinnest point" 0 '"thinnest": \{"thickness": 0.9, "height": 6.633' bash -c "echo '$thin' | \"$cli\" -"
+grep -qF '"verdict": "ng", "reasons": [{"key": "thinnest"' "$work/out" && grep -q '"changes": {"Thickness": "1.21"}' "$work/out" \
+  && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: thinnest verdict"; cat "$work/out"; }
+echo "$thin" >"$work/thin.json"
+check "remedies applied" 0 '^\{"applied": \{"reason": "thinnest".*"verdict": "ok"' "$cli" --apply-remedies "$work/fixed.siravox" "$work/thin.json"
+grep -q '"Thickness": "1.21"' "$work/fixed.siravox" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: fixed lens"; }
+check "nothing to apply" 2 'meniscus.siravox: 改善することがありません（製作可）$' "$cli" --apply-remedies "$work/none.siravox" "$example"
+[ ! -e "$work/none.siravox" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: a lens written for nothing"; }
+check "remedies not with --report" 2 '一緒には使えません' "$cli" --report --apply-remedies "$work/r.siravox" "$work/thin.json"
+check "the tool in the report" 0 '"verdict": "ng", "reasons": \[\{"key": "right_tool_radius"' "$cli" --report --tool-radius 100 "$example"
+# What the program refuses is refused here too: an effective diameter too large for the size.
+check "the whole check" 2 '有効径はレンズサイズより２ミリ以上小さくして下さい$' bash -c "echo '{\"LensSize\":20,\"Yukoukei\":19,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":50},\"Right\":{\"Radius\":50}}' | \"$cli\" -"
+
 check "--jobs without --report" 2 '^siravox-analyse: --jobs は --report と一緒に使います' "$cli" --jobs 2 "$dir/sphere.json"
 check "--jobs 0" 2 '^siravox-analyse: --jobs: 「0」は 1 以上の整数ではありません' "$cli" --report --jobs 0 "$dir/sphere.json"
 
