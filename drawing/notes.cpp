@@ -1,6 +1,10 @@
 // Which manufacturing notes the drawing sheet prints.
 #include "drawing/notes.h"
 
+#include "platform/numbers.h"
+
+#include <cmath>
+
 std::vector<SheetNote> SheetNotes(double edgeThickness, int32_t leftInflection, double leftFinalAngle,
                                   int32_t rightInflection, double rightFinalAngle)
 {
@@ -46,4 +50,31 @@ std::string SheetNoteText(SheetNote note)
     for (const char* line : SheetNoteLines(note))
         text += line;
     return text;
+}
+
+std::optional<ThicknessNote> ThicknessNoteOf(double thinnest, double thinnestHeight, double rimHeight,
+                                             double crossingHeight)
+{
+    if (!std::isnan(crossingHeight))
+        return ThicknessNote{true, crossingHeight, TruncStep(thinnest, 4)};
+    const double t = TruncStep(thinnest, 4);
+    if (thinnestHeight > 0 && thinnestHeight < rimHeight && t <= 1)
+        return ThicknessNote{false, thinnestHeight, t};
+    return std::nullopt;
+}
+
+std::string ThicknessNoteText(const ThicknessNote& note)
+{
+    if (note.crossing)
+        return "左右の面がレンズの中で交わります（中心から " + FormatFixed(note.height, 1) + " mm）";
+    return "このレンズは中心から " + FormatFixed(note.height, 1) + " mm の所で厚さが " + FormatFixed(note.thickness, 3) +
+           " mm です。１ｍｍより厚くなるように変更してください。";
+}
+
+std::vector<std::string> ThicknessNoteLines(const ThicknessNote& note)
+{
+    if (note.crossing)
+        return {"左右の面がレンズの", "中で交わります", "（中心から " + FormatFixed(note.height, 1) + " mm）"};
+    return {"このレンズは中心から", FormatFixed(note.height, 1) + " mm の所で厚さが", FormatFixed(note.thickness, 3) + " mm です。",
+            "１ｍｍより厚くなるように", "変更してください。"};
 }

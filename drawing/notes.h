@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,22 @@ enum class SheetNote { EdgeThickness, LeftInflection, LeftFinalAngle, RightInfle
 // already truncated to 0.1) give their own note.
 std::vector<SheetNote> SheetNotes(double edgeThickness, int32_t leftInflection, double leftFinalAngle,
                                   int32_t rightInflection, double rightFinalAngle);
+
+// The note of the whole lens's thickness, where it is 1 mm or less inside the lens (or the
+// surfaces cross): judged from both sides walked together.
+struct ThicknessNote {
+    bool crossing = false;  // the thickness is 0 or less at `height`
+    double height = 0;      // mm from the centre
+    double thickness = 0;   // mm, truncated to 0.0001 (the thinnest point's)
+};
+// Crossing surfaces at their first height; else a thinnest point strictly inside (not at the
+// centre, not at the rim, where the edge note stands) of 1 mm or less. The tests are on the
+// thickness truncated to 0.0001 mm, as the edge note's.
+std::optional<ThicknessNote> ThicknessNoteOf(double thinnest, double thinnestHeight, double rimHeight,
+                                             double crossingHeight);
+// Its text on one line, and its lines on the sheet.
+std::string ThicknessNoteText(const ThicknessNote& note);
+std::vector<std::string> ThicknessNoteLines(const ThicknessNote& note);
 
 // The lines the sheet prints for a note, in order.
 const std::vector<const char*>& SheetNoteLines(SheetNote note);

@@ -4,6 +4,7 @@
 #include "drawing/notes.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -312,6 +313,7 @@ void detailBoxes(Canvas& c, const SheetInput& in)
 void notes(Canvas& c, const SheetInput& in)
 {
     c.font(10);
+    double below = 205;  // where a note of the whole lens goes: under the left-hand notes
     for (SheetNote note : SheetNotes(in.edgeThickness, in.leftInflection, in.leftFinalAngle, in.rightInflection,
                                      in.rightFinalAngle)) {
         // Right-side notes stand in the right half of the sheet.
@@ -321,6 +323,15 @@ void notes(Canvas& c, const SheetInput& in)
         for (const char* line : SheetNoteLines(note)) {
             c.text(right ? 785 : 255, y, line);
             y += 20;
+        }
+        if (!right)
+            below = std::max(below, y + 20);
+    }
+    if (in.thicknessNote) {
+        c.text(275, 185, "注意事項");
+        for (const std::string& line : ThicknessNoteLines(*in.thicknessNote)) {
+            c.text(255, below, line);
+            below += 20;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The drawing sheet as a display list: the canvas operations of one "図面表示", in paint order.
 #pragma once
 
+#include "drawing/notes.h"
 #include "lens/lensspec.h"
 #include "surface/movecount.h"
 #include "surface/prescription.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,7 @@ struct SheetInput {
     double rightFinalAngle = 0;
     int32_t leftInflection = 0;
     int32_t rightInflection = 0;
+    std::optional<ThicknessNote> thicknessNote;  // the whole lens thinner than 1 mm inside, or crossing
     std::array<std::string, 4> glass;     // maker, glass name, nd, vd: as the selection screen holds them
     std::array<std::string, 3> customer;  // company, contact person, telephone
     std::array<std::string, 4> maker;     // the maker's company, contact person, address, telephone

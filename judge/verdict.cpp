@@ -316,14 +316,9 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         pass = WalkLens(in);
         out.thinnest = TruncStep(pass.thinnest, 4);
         out.thinnestHeight = pass.thinnestHeight;
-        if (!std::isnan(pass.crossingHeight)) {
-            out.reasons.push_back({"crossing", "左右の面がレンズの中で交わります（中心から " +
-                                                   FormatFixed(pass.crossingHeight, 1) + " mm）"});
-        } else if (pass.thinnestHeight > 0 && pass.thinnestHeight < pass.rimHeight && *out.thinnest <= 1) {
-            out.reasons.push_back({"thinnest", "このレンズは中心から " + FormatFixed(pass.thinnestHeight, 1) +
-                                                   " mm の所で厚さが " + FormatFixed(*out.thinnest, 3) +
-                                                   " mm です。１ｍｍより厚くなるように変更してください。"});
-        }
+        out.thicknessNote = ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight);
+        if (out.thicknessNote)
+            out.reasons.push_back({out.thicknessNote->crossing ? "crossing" : "thinnest", ThicknessNoteText(*out.thicknessNote)});
         auto tool = [&](const SideReport& s, bool left) {
             if (!BelowToolRadius(s.figures, options.toolRadius))
                 return;

@@ -2,6 +2,7 @@
 // change that removes each reason, proved by judging the changed lens again.
 #pragma once
 
+#include "drawing/notes.h"
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
 
@@ -40,6 +41,7 @@ struct LensJudgement {
     // The thinnest point of the whole lens: thickness truncated to 0.0001 mm, its grid height.
     std::optional<double> thinnest;
     double thinnestHeight = 0;
+    std::optional<ThicknessNote> thicknessNote;  // what the sheet notes of it
     int leftPV = 1;   // the form tolerances judged with (µm)
     int rightPV = 1;
 };

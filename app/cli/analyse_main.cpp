@@ -418,6 +418,7 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
                                              : magnificationOf(outcome.lens.magnification.value_or("3"), "Magnification");
         SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, leftProfile, rightProfile, scale);
         sheet.measure = SheetTextWidth;
+        sheet.thicknessNote = outcome.judgement.thicknessNote;
         if (!WriteSheet(PaintSheet(sheet), o.sheet, &error))
             throw InputError(error.toStdString());
     }

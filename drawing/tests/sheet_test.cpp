@@ -277,6 +277,22 @@ TEST(SheetTables, ValuesAndBoxes)
     EXPECT_EQ(textAt(ops, 440, 484), "18");
     for (auto [x, y] : {std::pair{430, 404}, {497, 404}, {430, 424}, {430, 444}})
         EXPECT_EQ(textAt(ops, x, y), "\"  \"");
+    // The whole lens thinner than 1 mm inside: in the edge note's place, below it when both show.
+    SheetInput thin = in;
+    thin.thicknessNote = ThicknessNote{false, 6.6332, 0.9};
+    thin.edgeThickness = 2;
+    const DisplayList thinOps = PaintSheet(thin);
+    EXPECT_EQ(textAt(thinOps, 255, 205), "このレンズは中心から");
+    EXPECT_EQ(textAt(thinOps, 255, 225), "6.6 mm の所で厚さが");
+    EXPECT_EQ(textAt(thinOps, 255, 245), "0.900 mm です。");
+    thin.edgeThickness = 0.5;
+    const DisplayList bothOps = PaintSheet(thin);
+    EXPECT_EQ(textAt(bothOps, 255, 205), "このレンズはコバ厚");
+    EXPECT_EQ(textAt(bothOps, 255, 325), "このレンズは中心から");
+    EXPECT_EQ(ThicknessNoteOf(0.90009, 6.6332, 10, NAN)->thickness, 0.9);
+    EXPECT_FALSE(ThicknessNoteOf(0.9, 10, 10, NAN));       // at the rim the edge note stands
+    EXPECT_FALSE(ThicknessNoteOf(0.9, 0, 10, NAN));        // nor is the centre judged
+    EXPECT_TRUE(ThicknessNoteOf(1.5, 0, 10, 3.2)->crossing);
     // A model glass from a design file has nd and νd but no name.
     SheetInput model = in;
     model.glass = {"", "", "1.620", "36.4"};

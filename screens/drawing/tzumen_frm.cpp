@@ -3,6 +3,7 @@
 
 #include "drawing/dxf.h"
 #include "drawing/render/sheetrender.h"
+#include "surface/lenspass.h"
 #include "judge/lensoutputs.h"
 #include "screens/files/lensfiles.h"
 #include "screens/glass/tmitsumori_frm.h"
@@ -172,6 +173,17 @@ SheetInput TZumen_Frm::sheetInput() const
                    MainFrm->Ed_Tel->text().toStdString()};
     in.maker = MakerDetails();
     in.measure = SheetTextWidth;
+    // The whole lens's thickness, both sides walked together as the judgement walks them.
+    LensPassInput pass;
+    auto shape = [](const SurfacePrescription& p) { return ShapeOf(SurfaceInput{p.Radius, p.K, p.A, p.E}); };
+    pass.left = shape(in.left.prescription);
+    if (in.spec.LensForm != 1)
+        pass.right = shape(in.right.prescription);
+    pass.lensForm = in.spec.LensForm;
+    pass.thickness = in.spec.Thickness;
+    pass.lensSize = in.spec.LensSize;
+    const LensPass walked = WalkLens(pass);
+    in.thicknessNote = ThicknessNoteOf(walked.thinnest, walked.thinnestHeight, walked.rimHeight, walked.crossingHeight);
     return in;
 }
 
