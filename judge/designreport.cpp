@@ -57,7 +57,7 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
             const ImportedLens imported = ElementLens(design, e);
             j.thickness = numberOf(imported.lens[SpecField::Thickness]);
             if (!imported.lens[SpecField::LensSize])
-                j.reasons = {{"unreadable", "レンズの大きさ（面の半径）がファイルにありません"}};
+                j.reasons = {{"no_lens_size", "レンズの大きさ（面の半径）がファイルにありません"}};
             else
                 task.lens = imported.lens;
         } catch (const LensFileError& error) {

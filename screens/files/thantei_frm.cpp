@@ -8,6 +8,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
 #include "screens/files/lensfiles.h"
+#include "screens/graph/tgraph_frm.h"
 
 #include <QFile>
 #include <QAction>
@@ -228,11 +229,13 @@ bool THantei_Frm::judge(const QString& path)
     Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(path).arg(m_tasks.size()));
     showScreen();
     const quint64 run = m_run;
+    // The graph screen's tool radius, as it stands when judging starts.
+    const double tool = ToolRadius();
     try {
-        m_worker = std::thread([this, run] {
+        m_worker = std::thread([this, run, tool] {
             m_result = JudgeTasks(
                 m_tasks, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
-                [this, run](size_t done) { emit progressed(run, done); }, &m_cancel);
+                [this, run](size_t done) { emit progressed(run, done); }, &m_cancel, {}, JudgeOptions{tool, true});
             if (!m_cancel)
                 emit judgedAll(run);
         });
@@ -333,7 +336,9 @@ void THantei_Frm::openJudgement(int index, bool withRemedy)
         return;
     const size_t row = static_cast<size_t>(index);
     const ElementJudgement& j = m_judged[row];
-    if (j.verdict == Verdict::Unreadable) {
+    // An element the file gives no size for opens all the same: the user is asked for the size.
+    const bool sizeMissing = !j.reasons.empty() && j.reasons.front().key == "no_lens_size";
+    if (j.verdict == Verdict::Unreadable && !sizeMissing) {
         appDialogs().reportError(QStringLiteral("要素 %1 は開けません：%2")
                                      .arg(j.element ? QString::number(*j.element) : QString(), q(ReasonsText(j.reasons))));
         return;

@@ -175,6 +175,18 @@ private slots:
         QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("要素 1 には入れられる改善案がありません")});
     }
 
+    void aRowWithoutASizeOpensAndAsksForIt()
+    {
+        const QString path = dir.filePath(QStringLiteral("nosize.seq"));
+        writeAll(path, "SO 0 1e10\nS 50 5 NBK7_SCHOTT\nS -50 40\nSI 0 0\n");
+        judged(path);
+        QCOMPARE(cell(0, 6), QStringLiteral("判定できません"));
+        Hantei_Frm->openRow(0);
+        QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("50"));
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("レンズサイズを入力して下さい")});
+        QCOMPARE(MainFrm->focusWidget(), static_cast<QWidget*>(MainFrm->Ed_LensSize));
+    }
+
     void aFileChangedSinceJudgingIsNotOpenedStale()
     {
         const QString path = design();
