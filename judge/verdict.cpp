@@ -184,6 +184,17 @@ public:
 
     void setReport(const LensReport* report) { m_report = report; }
 
+    // The changed lens judged, once for each set of changes however many reasons ask.
+    const LensJudgement& judgedWith(const std::vector<std::pair<std::string, std::string>>& changes)
+    {
+        auto found = m_judged.find(changes);
+        if (found == m_judged.end()) {
+            const JudgeOptions again{m_options.toolRadius, false};
+            found = m_judged.emplace(changes, judge(WithChanges(m_lens, {"", changes, ""}), again, nullptr)).first;
+        }
+        return found->second;
+    }
+
 private:
     static Remedy none(const std::string& key, const std::string& why)
     {
@@ -194,8 +205,7 @@ private:
     {
         if (!m_prove)
             return true;
-        const JudgeOptions again{m_options.toolRadius, false};
-        const LensJudgement j = judge(WithChanges(m_lens, remedy), again, nullptr);
+        const LensJudgement& j = judgedWith(remedy.changes);
         return j.verdict != Verdict::Unreadable && !has(j.reasons, remedy.reason);
     }
 
@@ -213,8 +223,7 @@ private:
             const std::string text = FormatFixed(T, 2);
             Remedy r{key, {{"Thickness", text}}, "中心厚を " + text + " mm 以上にすると、" + gains.at(key)};
             if (m_prove) {
-                const JudgeOptions again{m_options.toolRadius, false};
-                const LensJudgement j = judge(WithChanges(m_lens, r), again, nullptr);
+                const LensJudgement& j = judgedWith(r.changes);
                 if (j.verdict == Verdict::Unreadable ||
                     has(j.reasons, "edge_thickness") || has(j.reasons, "thinnest") || has(j.reasons, "crossing"))
                     continue;
@@ -246,6 +255,7 @@ private:
     const Records& m_records;
     bool m_prove;
     const LensReport* m_report = nullptr;
+    std::map<std::vector<std::pair<std::string, std::string>>, LensJudgement> m_judged;
 };
 
 LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep)
@@ -385,16 +395,20 @@ void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgeme
     for (const Remedy& r : firsts)
         merge(changes, r.changes);
     for (int round = 0; round < 3; ++round) {
-        Records again;
-        LensJudgement changed = judge(WithChanges(lens, {"combined", changes, ""}), options, &again);
-        if (changed.verdict == Verdict::Unreadable)
-            return;
-        const bool cleared = std::none_of(j.reasons.begin(), j.reasons.end(),
-                                          [&](const JudgedReason& r) { return has(changed.reasons, r.key); });
+        // Where every reason's first change is one change (a thicker centre for the edge and the
+        // thinnest point), its proof already judged the combined lens.
+        const LensJudgement& proved = finder.judgedWith(changes);
+        const bool cleared = proved.verdict != Verdict::Unreadable &&
+                             std::none_of(j.reasons.begin(), j.reasons.end(),
+                                          [&](const JudgedReason& r) { return has(proved.reasons, r.key); });
         if (cleared) {
             j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
             return;
         }
+        if (proved.verdict == Verdict::Unreadable)
+            return;
+        Records again;
+        LensJudgement changed = judge(WithChanges(lens, {"combined", changes, ""}), options, &again);
         findRemedies(WithChanges(lens, {"combined", changes, ""}), options, changed, again, false);
         const size_t before = changes.size();
         const auto copy = changes;

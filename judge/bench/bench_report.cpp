@@ -15,8 +15,9 @@
 
 namespace {
 
-// Element k: a biconvex asphere of diameter 10 … 100 mm, both sides with terms A … H.
-std::string generatedDesign()
+// Element k: a biconvex asphere of diameter 10 … 100 mm, both sides with terms A … H. Thin:
+// centres too thin for their edges, so that every element needs remedies.
+std::string generatedDesign(bool thin = false)
 {
     std::string seq = "SO 0 1e10\n";
     for (int k = 0; k < 20; ++k) {
@@ -24,7 +25,8 @@ std::string generatedDesign()
         const double h = d / 2;
         char line[160];
         for (const int side : {1, -1}) {
-            std::snprintf(line, sizeof line, "S %.6g %.6g %s\nCIR %.6g\n", side * d * 1.5, side == 1 ? d * 0.3 + 2 : 2.0,
+            const double centre = thin ? d * 0.15 + 0.5 : d * 0.3 + 2;
+            std::snprintf(line, sizeof line, "S %.6g %.6g %s\nCIR %.6g\n", side * d * 1.5, side == 1 ? centre : 2.0,
                           side == 1 ? "NBK7_SCHOTT" : "", h);
             seq += line;
             std::string terms;
@@ -43,11 +45,13 @@ std::string generatedDesign()
 struct Files {
     QTemporaryDir dir;
     std::string design;
+    std::string thinDesign;
     std::vector<std::string> lenses;
 
     Files()
     {
         design = write("design.seq", generatedDesign());
+        thinDesign = write("thin.seq", generatedDesign(true));
         QFile example(QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox"));
         example.open(QIODevice::ReadOnly);
         const QByteArray text = example.readAll();
@@ -74,11 +78,14 @@ Files& files()
     return f;
 }
 
+// Arguments: jobs, remedies (0 without, 1 with), the design (0 as drawn, 1 every element thin).
 void design20(benchmark::State& state)
 {
     const int jobs = static_cast<int>(state.range(0));
+    const JudgeOptions options{NAN, state.range(1) != 0};
+    const std::string& design = state.range(2) ? files().thinDesign : files().design;
     for (auto _ : state) {
-        const std::vector<ElementJudgement> judged = JudgeTasks(ReadElementTasks(files().design), jobs);
+        const std::vector<ElementJudgement> judged = JudgeTasks(ReadElementTasks(design), jobs, {}, nullptr, {}, options);
         benchmark::DoNotOptimize(judged.data());
         if (judged.size() != 20 || judged.back().verdict == Verdict::Unreadable)
             state.SkipWithError("the generated design is not judged whole");
@@ -102,7 +109,15 @@ void lensFiles200(benchmark::State& state)
 
 const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 
-BENCHMARK(design20)->Name("Design20Elements/jobs")->Arg(1)->Arg(cores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(design20)
+    ->Name("Design20Elements/jobs/remedies/thin")
+    ->Args({1, 0, 0})
+    ->Args({cores, 0, 0})
+    ->Args({cores, 1, 0})
+    ->Args({cores, 0, 1})
+    ->Args({cores, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(lensFiles200)->Name("LensFiles200/jobs")->Arg(1)->Arg(cores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
