@@ -4,6 +4,7 @@
 #include "drawing/dxf.h"
 #include "drawing/render/sheetrender.h"
 #include "surface/lenspass.h"
+#include "screens/graph/tgraph_frm.h"
 #include "judge/lensoutputs.h"
 #include "screens/files/lensfiles.h"
 #include "screens/glass/tmitsumori_frm.h"
@@ -74,12 +75,73 @@ TZumen_Frm::TZumen_Frm()
     connect(print, &QAction::triggered, this, [this] { runGuarded([this] { PrintSheet(); }); });
     addAction(print);
     onClicked(Mitsumori_Btn, this, [this] { Mitsumori_BtnClick(); });
+    onClicked(Btn_Kaizen, this, [this] { ApplyRemedy(); });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
     auto* dxf = new QAction(QStringLiteral("DXF で保存…"), this);
     dxf->setObjectName(QStringLiteral("DxfSave"));
     connect(dxf, &QAction::triggered, this, [this] { runGuarded([this] { SaveDxf(); }); });
     addAction(dxf);
+}
+
+void TZumen_Frm::judgeDrawnLens(const SheetInput& in)
+{
+    // The lens as the sheet shows it, in lens-file form: the judgement reads the same values.
+    LensFile lens;
+    auto set = [&](SpecField field, double value) { lens[field] = FileText(ShortestText(value)); };
+    set(SpecField::LensSize, in.spec.LensSize);
+    set(SpecField::Yukoukei, in.spec.Yukoukei);
+    set(SpecField::LensSeido, in.spec.LensSeido);
+    set(SpecField::Thickness, in.spec.Thickness);
+    set(SpecField::ThicknessSeido, in.spec.ThicknessSeido);
+    lens[SpecField::LeftPV] = FileText(std::to_string(in.spec.LeftPV));
+    lens[SpecField::RightPV] = FileText(std::to_string(in.spec.RightPV));
+    lens.lensForm = in.spec.LensForm;
+    auto surface = [](const SurfacePrescription& p, bool asphere) {
+        LensFileSurface s;
+        s.radius = FileText(ShortestText(p.Radius));
+        s.k = FileText(ShortestText(p.K));
+        for (size_t i = 1; i <= 20; ++i) {
+            s.a[i] = FileText(ShortestText(p.A[i]));
+            s.e[i] = FileText(ShortestText(p.E[i]));
+        }
+        s.kind = asphere ? SurfaceKind::Aspheric : SurfaceKind::Spherical;
+        return s;
+    };
+    lens.left = surface(in.left.prescription, in.spec.LeftMode == 4);
+    if (in.spec.LensForm != 1)
+        lens.right = surface(in.right.prescription, in.spec.RightMode == 6);
+    const std::string text = WriteLensFile(lens) + ShortestText(ToolRadius());
+    if (text == m_judgedLens)
+        return;
+    m_judgedLens = text;
+    m_judgement.reset();
+    try {
+        m_judgement = JudgeLens(lens, {ToolRadius(), true});
+    } catch (const InputError&) {
+        // A sheet before any road (no form, no radius yet) has no lens to judge.
+    } catch (const LensJobError&) {
+    }
+    QStringList lines;
+    if (m_judgement) {
+        lines << QStringLiteral("判定：%1").arg(QString::fromStdString(VerdictText(m_judgement->verdict)));
+        for (const JudgedReason& r : m_judgement->reasons)
+            lines << QStringLiteral("・%1").arg(QString::fromStdString(r.text));
+        for (const JudgedReason& r : m_judgement->remarks)
+            lines << QStringLiteral("（注記）%1").arg(QString::fromStdString(r.text));
+        for (const Remedy& r : m_judgement->remedies)
+            lines << QStringLiteral("改善案：%1").arg(QString::fromStdString(r.text));
+    }
+    Lb_Kaizen->setText(lines.join(QLatin1Char('\n')));
+    Btn_Kaizen->setEnabled(m_judgement && RemedyToApply(*m_judgement));
+}
+
+void TZumen_Frm::ApplyRemedy()
+{
+    if (!m_judgement)
+        return;
+    if (const Remedy* remedy = RemedyToApply(*m_judgement))
+        ApplyChangesAndRunRoad(remedy->changes);
 }
 
 void TZumen_Frm::SaveDxf()
@@ -138,6 +200,20 @@ void TZumen_Frm::buildLayout()
     bar->adjustSize();
     bar->move(60, 625);
     bar->raise();
+
+    // What the judgement says of the drawn lens: on the screen, not on the sheet.
+    Lb_Kaizen = namedLabel(QStringLiteral("Lb_Kaizen"), QString());
+    Lb_Kaizen->setParent(content);
+    Lb_Kaizen->setWordWrap(true);
+    Lb_Kaizen->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lb_Kaizen->setGeometry(60, 665, 760, 330);
+    Lb_Kaizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Btn_Kaizen = namedButton(QStringLiteral("Btn_Kaizen"), QStringLiteral("改善案を入れる"));
+    Btn_Kaizen->setParent(content);
+    Btn_Kaizen->setMinimumWidth(130);
+    Btn_Kaizen->adjustSize();
+    Btn_Kaizen->move(840, 665);
+    Btn_Kaizen->setEnabled(false);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(content);
@@ -207,6 +283,7 @@ void TZumen_Frm::Button1Click()
         drawn.texts.glass[i] = in.glass[i];
     drawn.base = ExportBase();
     m_drawn = std::move(drawn);
+    judgeDrawnLens(in);
     // Each painting starts from a clean picture, as the window looks once it is uncovered.
     m_sheet.fill(Qt::transparent);
     QPainter p(&m_sheet);
@@ -274,8 +351,13 @@ void TZumen_Frm::offerSave(const QPoint& at)
     menu.addAction(findChild<QAction*>(QStringLiteral("DesignReport")));
     menu.addAction(findChild<QAction*>(QStringLiteral("SagTableSave")));
     menu.addAction(findChild<QAction*>(QStringLiteral("DxfSave")));
+    QAction* remedy = menu.addAction(QStringLiteral("改善案を入れる"));
+    remedy->setEnabled(Btn_Kaizen->isEnabled());
     menu.addSeparator();
     AddLensFileItems(this, menu);
-    if (menu.exec(PaintBox1->mapToGlobal(at)) == save)
+    QAction* chosen = menu.exec(PaintBox1->mapToGlobal(at));
+    if (chosen == save)
         Button3Click();
+    else if (chosen == remedy)
+        ApplyRemedy();
 }

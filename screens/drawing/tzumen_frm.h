@@ -4,6 +4,7 @@
 #include "drawing/sheet.h"
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
+#include "judge/verdict.h"
 #include "platform/ui/screen.h"
 
 #include <QImage>
@@ -33,6 +34,8 @@ public:
     QPushButton* Button3;        // "保存": the sheet as PNG, PDF or SVG
     QPushButton* Mitsumori_Btn;
     QPushButton* Button1;
+    QLabel* Lb_Kaizen;          // the drawn lens's verdict and remedies, beside the sheet, never printed
+    QPushButton* Btn_Kaizen;    // 改善案を入れる: the remedy into the fields, then the road
     QPushButton* Button2;
     QWidget* PaintBox1;          // shows the kept sheet
 
@@ -54,6 +57,10 @@ public:
     const DisplayList& sheetOps() const { return m_ops; }
     // None before the first sheet.
     const std::optional<DrawnLens>& drawnLens() const { return m_drawn; }
+    // The drawn lens judged, remedies included; none before the first sheet.
+    const std::optional<LensJudgement>& judgement() const { return m_judgement; }
+    // "改善案を入れる": the drawn lens's remedy into the fields, then the road to a new sheet.
+    void ApplyRemedy();
     // What the sheet reads from the other screens now.
     SheetInput sheetInput() const;
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
@@ -71,10 +78,13 @@ protected:
 private:
     void buildLayout();
     void offerSave(const QPoint& at);
+    void judgeDrawnLens(const SheetInput& in);
 
     QImage m_sheet;
     DisplayList m_ops;  // of the sheet on view
     std::optional<DrawnLens> m_drawn;
+    std::string m_judgedLens;                  // the lens file text last judged, to judge each lens once
+    std::optional<LensJudgement> m_judgement;  // of the drawn lens
 };
 
 extern TZumen_Frm* Zumen_Frm;

@@ -368,6 +368,18 @@ QString SuggestedExportName(const QString& base, const QString& what, const QStr
     return (base.isEmpty() ? what : base + QLatin1Char(' ') + what) + QLatin1Char('.') + suffix;
 }
 
+void ApplyChangesAndRunRoad(const LensChanges& changes)
+{
+    for (const auto& [key, text] : changes)
+        for (size_t i = 0; i < SpecFieldCount; ++i)
+            if (key == SpecFieldNames[i])
+                MainFrm->specField(static_cast<SpecField>(i))->setText(QString::fromStdString(text));
+    SaveAll();
+    const QuietQuestions quiet;
+    const KeepMagnification keep;
+    runGuarded(runRoad);
+}
+
 bool OpenLensFileInScreens(const QString& path)
 {
     return openInScreens(path, std::nullopt, nullptr, nullptr);

@@ -47,6 +47,10 @@ QString ExportBase();
 // The name an export suggests: "BASE what.suffix", or "what.suffix" without a base.
 QString SuggestedExportName(const QString& base, const QString& what, const QString& suffix);
 
+// Puts the changes into the main screen's fields and runs the road from the check to the sheet,
+// as opening a file does.
+void ApplyChangesAndRunRoad(const LensChanges& changes);
+
 // What the screens hold, as a lens file.
 LensFile CollectLensFile();
 // Puts the file's values into the screens as the store's load would, reactions included.

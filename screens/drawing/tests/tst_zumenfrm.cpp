@@ -258,6 +258,30 @@ private slots:
         QVERIFY(!Zumen_Frm->saveSheet(nowhere, &error));
         QVERIFY(!QFile::exists(nowhere));
     }
+
+    void theDrawnLensIsJudgedAndItsRemedyApplied()
+    {
+        // Thinner inside than at its rim: 0.900 mm at 6.6 mm from the centre.
+        const QString path = files.filePath(QStringLiteral("thin.siravox"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Format": "siravox-lens", "Version": 1, "LensSize": "20", "Yukoukei": "18", "LensSeido": "0.05",
+                   "LensForm": 2, "Thickness": "1.1", "ThicknessSeido": "0.05",
+                   "Left": {"Kind": "aspheric", "Radius": "10", "K": "-1"}, "Right": {"Kind": "spherical", "Radius": "12"}})");
+        f.close();
+        QVERIFY(screens.set().openLensFile(path));
+        QVERIFY(Zumen_Frm->isVisible());
+        const QString said = Zumen_Frm->Lb_Kaizen->text();
+        QVERIFY2(said.startsWith(QStringLiteral("判定：製作不可\n・このレンズは中心から 6.6 mm の所で厚さが 0.900 mm です。")),
+                 qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("改善案：中心厚を 1.21 mm 以上にすると")));
+        QVERIFY(Zumen_Frm->Btn_Kaizen->isEnabled());
+        // Not on the sheet: the sheet notes the thickness in its own words.
+        QTest::mouseClick(Zumen_Frm->Btn_Kaizen, Qt::LeftButton);
+        QCOMPARE(MainFrm->Ed_Thickness->text(), QStringLiteral("1.21"));
+        QCOMPARE(Zumen_Frm->Lb_Kaizen->text(), QStringLiteral("判定：製作可"));
+        QVERIFY(!Zumen_Frm->Btn_Kaizen->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestZumenFrm)
