@@ -32,6 +32,11 @@ QString MessageBoxDialogs::openFileName(const QString& title, const QString& fil
     return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
 }
 
+QStringList MessageBoxDialogs::openFileNames(const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(nullptr, title, QString(), filter);
+}
+
 QString MessageBoxDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
                                         const QString& defaultSuffix)
 {
@@ -252,6 +257,10 @@ public:
     QString openFileName(const QString& title, const QString& filter) override
     {
         return installed().openFileName(title, filter);
+    }
+    QStringList openFileNames(const QString& title, const QString& filter) override
+    {
+        return installed().openFileNames(title, filter);
     }
     QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
                          const QString& defaultSuffix) override

@@ -20,6 +20,13 @@ public:
     // File choosers; an empty result means cancelled. The save chooser completes a typed name
     // without suffix with defaultSuffix (or the chosen filter's) and asks before replacing.
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
+    // Several files at once; by default the one chooser above (a scripted name may hold several,
+    // one a line).
+    virtual QStringList openFileNames(const QString& title, const QString& filter)
+    {
+        const QString names = openFileName(title, filter);
+        return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
+    }
     virtual QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
                                  const QString& defaultSuffix) = 0;
     // One item of the list; −1 when cancelled.
@@ -34,6 +41,7 @@ public:
     bool ask(const QString& text, const QString& title) override;
     void reportError(const QString& message) override;
     QString openFileName(const QString& title, const QString& filter) override;
+    QStringList openFileNames(const QString& title, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
                          const QString& defaultSuffix) override;
     int chooseItem(const QString& title, const QStringList& items) override;

@@ -130,7 +130,9 @@ void TZumen_Frm::judgeDrawnLens(const SheetInput& in)
         for (const JudgedReason& r : m_judgement->remarks)
             lines << QStringLiteral("（注記）%1").arg(QString::fromStdString(r.text));
         for (const Remedy& r : m_judgement->remedies)
-            lines << QStringLiteral("改善案：%1").arg(QString::fromStdString(r.text));
+            lines << (r.changes.empty() && !r.text.empty() && r.text.rfind("改善案はありません", 0) == 0
+                          ? QString::fromStdString(r.text)
+                          : QStringLiteral("改善案：%1").arg(QString::fromStdString(r.text)));
     }
     Lb_Kaizen->setText(lines.join(QLatin1Char('\n')));
     Btn_Kaizen->setEnabled(m_judgement && RemedyToApply(*m_judgement));

@@ -12,6 +12,11 @@
 
 #include <QFile>
 #include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QFileInfo>
@@ -24,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 THantei_Frm* Hantei_Frm = nullptr;
@@ -35,7 +41,7 @@ const QStringList Columns{
     QStringLiteral("中心厚"), QStringLiteral("形状"),   QStringLiteral("判定"),       QStringLiteral("理由"),
     QStringLiteral("注記"),   QStringLiteral("改善案"), QStringLiteral("コバ厚"),     QStringLiteral("最薄部"),
     QStringLiteral("左 最終角度"), QStringLiteral("右 最終角度"), QStringLiteral("偏曲点"),
-    QStringLiteral("最小局所曲率半径")};
+    QStringLiteral("最小局所曲率半径"), QStringLiteral("ファイル")};
 constexpr int VerdictColumn = 6;
 constexpr int FirstTextColumn = 7;  // reasons, remarks and remedies: long texts with tooltips
 constexpr int LastTextColumn = 9;
@@ -116,7 +122,8 @@ std::vector<Cell> rowCells(const ElementJudgement& j)
             angle(r ? &r->left : nullptr),
             angle(right),
             {inflections.join(QStringLiteral("、")), {}},
-            number(rho, 2)};
+            number(rho, 2),
+            {QFileInfo(QFile::decodeName(QByteArray::fromStdString(j.file))).fileName(), {}}};
 }
 
 QStringList rowTexts(const ElementJudgement& j)
@@ -148,6 +155,7 @@ THantei_Frm::THantei_Frm()
     Lb_Hantei = namedLabel(QStringLiteral("Lb_Hantei"), QString());
     Lb_Hantei->setWordWrap(true);
     Lb_Hantei->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setAcceptDrops(true);
     Tb_Hantei = new QTableWidget(0, static_cast<int>(Columns.size()), this);
     Tb_Hantei->setObjectName(QStringLiteral("Tb_Hantei"));
     Tb_Hantei->setHorizontalHeaderLabels(Columns);
@@ -192,6 +200,18 @@ THantei_Frm::THantei_Frm()
     remedy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(remedy, &QAction::triggered, this,
             [this] { runGuarded([this] { openRowWithRemedy(Tb_Hantei->currentRow()); }); });
+    auto* again = new QAction(QStringLiteral("再判定"), this);
+    again->setObjectName(QStringLiteral("Rejudge"));
+    again->setShortcut(QKeySequence(Qt::Key_F5));
+    again->setShortcutContext(Qt::WindowShortcut);
+    connect(again, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            if (!m_paths.isEmpty())
+                judge(m_paths);
+        });
+    });
+    addAction(again);
+    Tb_Hantei->addAction(again);
     Tb_Hantei->addAction(remedy);
     Tb_Hantei->addAction(save);
     Tb_Hantei->addAction(print);
@@ -214,19 +234,46 @@ void THantei_Frm::stop()
 
 bool THantei_Frm::judge(const QString& path)
 {
-    std::vector<ElementTask> tasks = ReadElementTasks(QFile::encodeName(path).toStdString(), true);
-    // A file that cannot be read at all has one task without an element.
-    if (tasks.size() == 1 && !tasks.front().judgement.element) {
+    return judge(QStringList{path});
+}
+
+bool THantei_Frm::judge(const QStringList& chosen)
+{
+    // A folder stands for the design and lens files in it, in name order.
+    QStringList files;
+    for (const QString& path : chosen) {
+        if (QFileInfo(path).isDir()) {
+            const QDir folder(path);
+            for (const QString& name : folder.entryList({QStringLiteral("*.zmx"), QStringLiteral("*.ZMX"), QStringLiteral("*.seq"),
+                                                         QStringLiteral("*.SEQ"), QStringLiteral("*.siravox"), QStringLiteral("*.json")},
+                                                        QDir::Files, QDir::Name))
+                files << folder.filePath(name);
+        } else {
+            files << path;
+        }
+    }
+    if (files.isEmpty()) {
+        appDialogs().reportError(QStringLiteral("「%1」には設計ファイルもレンズファイルもありません").arg(chosen.join(QStringLiteral("、"))));
+        return false;
+    }
+    std::vector<ElementTask> tasks;
+    for (const QString& file : files) {
+        std::vector<ElementTask> more = ReadElementTasks(QFile::encodeName(file).toStdString(), true);
+        tasks.insert(tasks.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    // One file that cannot be read at all is told; among several it is a row of its own.
+    if (files.size() == 1 && tasks.size() == 1 && !tasks.front().judgement.element) {
         appDialogs().reportError(QStringLiteral("設計ファイル「%1」を判定できません：%2")
-                                     .arg(path, q(ReasonsText(tasks.front().judgement.reasons))));
+                                     .arg(files.front(), q(ReasonsText(tasks.front().judgement.reasons))));
         return false;
     }
     stop();
-    m_path = path;
+    m_paths = chosen;
+    m_path = files.size() == 1 ? files.front() : QStringLiteral("%1 ファイル（%2 ほか）").arg(files.size()).arg(files.front());
     m_tasks = std::move(tasks);
     m_judged.clear();
     Tb_Hantei->setRowCount(0);
-    Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(path).arg(m_tasks.size()));
+    Lb_Hantei->setText(QStringLiteral("%1\n判定しています… 0/%2 要素").arg(m_path).arg(m_tasks.size()));
     showScreen();
     const quint64 run = m_run;
     // The graph screen's tool radius, as it stands when judging starts.
@@ -276,7 +323,8 @@ void THantei_Frm::fillTable()
         const ElementJudgement& j = m_judged[static_cast<size_t>(row)];
         const std::vector<Cell> cells = rowCells(j);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-            auto* item = new SortItem(cells[column].text, cells[column].key);
+            // The element column sorts in file order: files stay grouped.
+            auto* item = new SortItem(cells[column].text, column == 0 ? std::optional<double>(row) : cells[column].key);
             if (j.verdict == Verdict::Ng)
                 item->setForeground(MarkRed);
             else if (j.verdict == Verdict::Conditional)
@@ -299,8 +347,55 @@ void THantei_Frm::fillTable()
         Tb_Hantei->setColumnWidth(column, std::min(Tb_Hantei->columnWidth(column), 320));
     Tb_Hantei->horizontalHeader()->setStretchLastSection(true);
     applyFilter();
+    markChanged();
     if (!m_judged.empty())
         Tb_Hantei->setCurrentCell(0, 0);
+}
+
+void THantei_Frm::markChanged()
+{
+    // Each file read once: what it holds now against what was judged.
+    std::map<std::string, std::optional<size_t>> now;
+    for (int row = 0; row < Tb_Hantei->rowCount(); ++row) {
+        const int index = judgementOfRow(row);
+        if (index < 0 || static_cast<size_t>(index) >= m_tasks.size())
+            continue;
+        const ElementTask& task = m_tasks[static_cast<size_t>(index)];
+        if (!task.fingerprint)
+            continue;
+        auto found = now.find(task.judgement.file);
+        if (found == now.end())
+            found = now.emplace(task.judgement.file, FileFingerprint(task.judgement.file, true)).first;
+        const bool changed = found->second != task.fingerprint;
+        QTableWidgetItem* item = Tb_Hantei->item(row, static_cast<int>(Columns.size()) - 1);
+        item->setBackground(changed ? QBrush(QColor(255, 240, 160)) : QBrush());
+        item->setToolTip(changed ? QStringLiteral("ファイルが判定の後で変わっています（F5 で再判定）") : QString());
+    }
+}
+
+void THantei_Frm::changeEvent(QEvent* event)
+{
+    Screen::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !judging())
+        runGuarded([this] { markChanged(); });
+}
+
+void THantei_Frm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void THantei_Frm::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    runGuarded([&] { judge(paths); });
 }
 
 int THantei_Frm::judgementOfRow(int row) const
@@ -347,10 +442,11 @@ void THantei_Frm::openJudgement(int index, bool withRemedy)
     if (row >= m_tasks.size())
         return;
     const ElementTask& task = m_tasks[row];
-    const std::optional<size_t> now = FileFingerprint(QFile::encodeName(m_path).toStdString(), true);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(task.judgement.file));
+    const std::optional<size_t> now = FileFingerprint(task.judgement.file, true);
     if (!task.fingerprint || now != task.fingerprint) {
         if (appDialogs().ask(QStringLiteral("ファイルが判定の後で変わっています。もう一度判定しますか？"), QStringLiteral("設計の判定")))
-            judge(m_path);
+            judge(m_paths);
         return;
     }
     // The combined change, else the first that changes something.
@@ -361,7 +457,7 @@ void THantei_Frm::openJudgement(int index, bool withRemedy)
     }
     QStringList remarks;
     if (LensFileHost* host = lensFileHost())
-        host->openDesignElement(m_path, *j.element, &remarks, remedy ? &remedy->changes : nullptr);
+        host->openDesignElement(file, *j.element, &remarks, remedy ? &remedy->changes : nullptr);
     // Remarks in passing belong under the table, not in a box to dismiss every time.
     Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged) +
                        (remarks.isEmpty() ? QString()
@@ -372,8 +468,8 @@ void THantei_Frm::saveTable()
 {
     if (m_judged.empty())
         return;
-    // Beside the design file, named after it.
-    const QFileInfo design(m_path);
+    // Beside the (first) design file, named after it.
+    const QFileInfo design(m_tasks.empty() ? m_path : QFile::decodeName(QByteArray::fromStdString(m_tasks.front().judgement.file)));
     const QString suggested = design.path() + QLatin1Char('/') + design.completeBaseName() + QStringLiteral(" 判定.csv");
     const QString path =
         ChooseSavePath(QStringLiteral("判定の表を保存"), suggested, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
@@ -431,12 +527,15 @@ void AddDesignReportAction(QWidget* screen)
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, screen, [] {
         runGuarded([] {
-            const QString path = appDialogs().openFileName(
+            const QStringList paths = appDialogs().openFileNames(
                 QStringLiteral("判定する設計ファイルを開く"),
                 QStringLiteral("設計ファイル・レンズファイル (*.zmx *.ZMX *.seq *.SEQ *.siravox *.json);;すべてのファイル (*)"));
-            if (!path.isEmpty())
+            if (paths.size() == 1) {
                 if (LensFileHost* host = lensFileHost())
-                    host->judgeDesignFile(path);
+                    host->judgeDesignFile(paths.front());
+            } else if (!paths.isEmpty()) {
+                Hantei_Frm->judge(paths);
+            }
         });
     });
     screen->addAction(action);

@@ -5,6 +5,7 @@
 #include "platform/ui/screen.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <thread>
@@ -27,6 +28,9 @@ public:
     // Reads the file, shows the screen and judges its elements off this thread; false when
     // the file cannot be read at all (told once, the screen stays as it was).
     bool judge(const QString& path);
+    // Several files, or folders standing for the design and lens files in them: rows grouped by
+    // file in the order given. "再判定" (F5) judges the same again.
+    bool judge(const QStringList& paths);
     // Whether a judging run is still going.
     bool judging() const { return m_worker.joinable(); }
     // The row's element down the lens road, as choosing it when opening the file does.
@@ -46,6 +50,9 @@ signals:
 
 protected:
     void FormClose() override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void stop();
@@ -53,10 +60,12 @@ private:
     void finished(quint64 run);
     void fillTable();
     void applyFilter();
+    void markChanged();  // rows whose file changed on disk since judging
     int judgementOfRow(int row) const;  // the row's index in judgements(), sorted or not
     void openJudgement(int index, bool withRemedy);
 
-    QString m_path;
+    QString m_path;       // what the label names: the file, or how many
+    QStringList m_paths;  // as chosen, for judging again
     std::vector<ElementTask> m_tasks;
     std::vector<ElementJudgement> m_judged;
     std::vector<ElementJudgement> m_result;  // the worker's, taken once it has been joined

@@ -8,6 +8,7 @@
 #include "screentest.h"
 
 #include <QAction>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -99,7 +100,8 @@ private slots:
                                        QStringLiteral("判定"), QStringLiteral("理由"), QStringLiteral("注記"),
                                        QStringLiteral("改善案"), QStringLiteral("コバ厚"), QStringLiteral("最薄部"),
                                        QStringLiteral("左 最終角度"), QStringLiteral("右 最終角度"),
-                                       QStringLiteral("偏曲点"), QStringLiteral("最小局所曲率半径")}));
+                                       QStringLiteral("偏曲点"), QStringLiteral("最小局所曲率半径"),
+                                       QStringLiteral("ファイル")}));
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(cell(0, 1), QStringLiteral("1–2"));
         QCOMPARE(cell(0, 2), QStringLiteral("NBK7_SCHOTT"));
@@ -173,6 +175,29 @@ private slots:
         screens.dialogs.clear();
         Hantei_Frm->openRowWithRemedy(0);
         QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("要素 1 には入れられる改善案がありません")});
+    }
+
+    void severalFilesAndFoldersAreJudgedTogether()
+    {
+        const QString three = design();
+        QDir(dir.path()).mkdir(QStringLiteral("more"));
+        const QString folder = dir.filePath(QStringLiteral("more"));
+        writeAll(folder + QStringLiteral("/a.seq"), "SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR 9\nS -50 2\nCIR 9\nSI 0 0\n");
+        writeAll(folder + QStringLiteral("/notes.txt"), "not a design\n");
+        // The chooser takes several files; a folder stands for the design files in it.
+        screens.dialogs.fileName(three + QLatin1Char('\n') + folder);
+        child<QAction>(MainFrm, "DesignReport")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Hantei_Frm->judging(), 20000);
+        QTRY_COMPARE(Hantei_Frm->Tb_Hantei->rowCount(), 4);
+        QCOMPARE(cell(0, 16), QStringLiteral("three.seq"));
+        QCOMPARE(cell(3, 16), QStringLiteral("a.seq"));
+        QVERIFY(Hantei_Frm->Lb_Hantei->text().startsWith(QStringLiteral("2 ファイル")));
+        // A file changed on disk is marked; F5 judges everything again.
+        writeAll(folder + QStringLiteral("/a.seq"), "SO 0 1e10\nS 40 5 NBK7_SCHOTT\nCIR 9\nS -40 2\nCIR 9\nSI 0 0\n");
+        child<QAction>(Hantei_Frm, "Rejudge")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Hantei_Frm->judging(), 20000);
+        QTRY_COMPARE(Hantei_Frm->Tb_Hantei->rowCount(), 4);
+        QCOMPARE(Hantei_Frm->Tb_Hantei->item(3, 16)->toolTip(), QString());
     }
 
     void aRowWithoutASizeOpensAndAsksForIt()
