@@ -146,14 +146,10 @@ public:
             }
             const bool left = key.rfind("left", 0) == 0;
             const bool inflection = key.find("inflection") != std::string::npos;
-            double bound = NAN;
-            if (inflection) {
-                const double y = left ? m_records.leftInflection : m_records.rightInflection;
-                bound = static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001;
-            } else {
-                const double y = (left ? m_records.left : m_records.right).first60;
-                bound = static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001;
-            }
+            // The walk must stop short of the sample: its last one, the first beyond the rim, is the one before.
+            const double y = inflection ? (left ? m_records.leftInflection : m_records.rightInflection)
+                                        : (left ? m_records.left : m_records.right).first60;
+            const double bound = std::isfinite(y) ? static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001 : NAN;
             out.push_back(size(key, bound, inflection ? "偏曲点がレンズの外になります" : "最終角度が６０度より小さくなります"));
         } else if (key == "left_tool_radius" || key == "right_tool_radius") {
             const bool left = key == "left_tool_radius";
@@ -236,7 +232,7 @@ private:
     Remedy size(const std::string& key, double bound, const std::string& gain)
     {
         if (!(bound > 0))
-            return none(key, "レンズの中心からそうなっています");
+            return none(key, "レンズの中心から当てはまります");
         const double S = largestSizeBelow(bound);
         if (S < 10)
             return none(key, "レンズの大きさが 10 mm より小さくなります");
