@@ -110,12 +110,12 @@ std::string furthest(const std::string& key, const std::string& a, const std::st
 
 void merge(std::vector<std::pair<std::string, std::string>>& into, const std::vector<std::pair<std::string, std::string>>& more)
 {
-    for (const auto& [key, text] : more) {
-        auto found = std::find_if(into.begin(), into.end(), [&](const auto& c) { return c.first == key; });
+    for (const auto& change : more) {
+        auto found = std::find_if(into.begin(), into.end(), [&](const auto& c) { return c.first == change.first; });
         if (found == into.end())
-            into.emplace_back(key, text);
+            into.push_back(change);
         else
-            found->second = furthest(key, found->second, text);
+            found->second = furthest(change.first, found->second, change.second);
     }
 }
 
@@ -154,10 +154,11 @@ public:
         } else if (key == "left_tool_radius" || key == "right_tool_radius") {
             const bool left = key == "left_tool_radius";
             out.push_back(size(key, (left ? m_records.left : m_records.right).firstBelowTool, "工具が届きます"));
-            const LensReport& report = *m_report;
-            const SideFigures& f = left ? report.left.figures : report.right->figures;
-            out.push_back({key, {}, "工具半径を " + FormatFixed(std::floor(f.localRadiusMin * 100.0) / 100.0, 2) +
-                                        " mm 以下にすると、工具が届きます"});
+            // A tool reason comes only from an analysed side.
+            const SideReport* side = !m_report ? nullptr : left ? &m_report->left : m_report->right ? &*m_report->right : nullptr;
+            if (side)
+                out.push_back({key, {}, "工具半径を " + FormatFixed(std::floor(side->figures.localRadiusMin * 100.0) / 100.0, 2) +
+                                            " mm 以下にすると、工具が届きます"});
         } else if (key == "effective_diameter") {
             const double yukoukei = std::floor((m_records.job.lensSize - 2) * 10.0 + 1e-9) / 10.0;
             Remedy r{key, {{"Yukoukei", tenth(yukoukei)}},

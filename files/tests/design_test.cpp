@@ -237,7 +237,7 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
     EXPECT_EQ(import(gcat, DesignFormat::Zmx).lens.glass[0], "ＨＯＹＡ");
 
     // Not codes: the forms are held exactly, and a glass name of a megabyte is just a name.
-    for (const std::string glass : {std::string("12.345"), std::string("517.5"), std::string("1.5:"), std::string("1.5:6e"),
+    for (const std::string& glass : {std::string("12.345"), std::string("517.5"), std::string("1.5:"), std::string("1.5:6e"),
                                     std::string(1 << 20, '1') + ".52", std::string(1 << 20, '1') + ":5",
                                     std::string(1 << 20, 'G')}) {
         SCOPED_TRACE(glass.substr(0, 12));
