@@ -75,6 +75,8 @@ std::string tenth(double v)
 // walk takes up to the rim h = size / 2 lies below it.
 double largestSizeBelow(double bound)
 {
+    if (!(bound < 1e6))
+        return NAN;  // no lens is that large; nor does it fit the count below
     auto k = static_cast<long long>(std::floor(bound * 20.0));
     while (k > 0 && static_cast<double>(k) / 10.0 * 0.5 >= bound)
         --k;
@@ -84,8 +86,12 @@ double largestSizeBelow(double bound)
 // The smallest centre thickness in 0.01 mm for which thickness + offset, truncated, exceeds 1 mm.
 double thicknessFor(double offset)
 {
-    auto k = static_cast<long long>(std::ceil((1.0001 - offset) * 100.0 - 1e-9));
-    while (TruncStep(static_cast<double>(k) / 100.0 + offset, 4) <= 1.0)
+    // Past 30 mm nothing is offered: a sag of any size must not overflow the count.
+    const double start = std::ceil((1.0001 - offset) * 100.0 - 1e-9);
+    if (!(start < 3000.0))
+        return 30.0;
+    auto k = static_cast<long long>(std::max(start, 1.0));
+    while (k < 3000 && TruncStep(static_cast<double>(k) / 100.0 + offset, 4) <= 1.0)
         ++k;
     return static_cast<double>(k) / 100.0;
 }
@@ -235,7 +241,7 @@ private:
         if (!(bound > 0))
             return none(key, "レンズの中心から当てはまります");
         const double S = largestSizeBelow(bound);
-        if (S < 10)
+        if (!(S >= 10))
             return none(key, "レンズの大きさが 10 mm より小さくなります");
         Remedy r{key, {{"LensSize", tenth(S)}}, ""};
         std::string also;

@@ -121,6 +121,17 @@ TEST(Verdict, ThePvConditionMetIsARemarkAndTheThinnestPointIsReported)
               "このレンズは中心から 6.6 mm の所で厚さが 0.900 mm です。１ｍｍより厚くなるように変更してください。");
 }
 
+// A sag of 1E24 mm (found by the fuzzer) asks for a centre no count of 0.01 mm can reach.
+TEST(Verdict, ARemedyBeyondEveryLimitIsNone)
+{
+    const LensJudgement j = JudgeLens(
+        lens(R"({"LensSize":"20","LensForm":1,"Thickness":"5","Left":{"Radius":"50","A":[0,0,0,1],"E":[0,0,0,-20]}})"));
+    EXPECT_EQ(j.verdict, Verdict::Ng);
+    ASSERT_FALSE(j.remedies.empty());
+    EXPECT_EQ(j.remedies.front().reason, "edge_thickness");
+    EXPECT_EQ(j.remedies.front().text, "改善案はありません（中心厚が 30 mm 以上になります）");
+}
+
 TEST(Verdict, SeveralReasonsGetOneCombinedChange)
 {
     const LensFile both = lens(
