@@ -43,10 +43,18 @@ int pvOr(const std::optional<FileText>& value, const char* name)
 {
     if (!value || (!value->number && value->text.find_first_not_of(' ') == std::string::npos))
         return 1;  // the command line's default, as the screens start
+    if (value->number) {
+        // Truncated as the field's text would be; a value beyond 32 bits is no PV.
+        const double whole = std::trunc(*value->number);
+        if (!(std::fabs(whole) < 2147483648.0))
+            throw InputError(std::string(name) + " 「" + ShortestText(*value->number) + "」は整数の範囲を超えています");
+        return static_cast<int>(whole);
+    }
     try {
-        return value->number ? static_cast<int>(*value->number) : StrToFloatTruncated(value->text);
-    } catch (const ConversionError&) {
-        throw InputError(std::string(name) + " 「" + value->text + "」は数値ではありません");
+        return StrToFloatTruncated(value->text);
+    } catch (const ConversionError& e) {
+        throw InputError(std::string(name) + " 「" + value->text + "」" +
+                         (e.kind() == ConversionError::Kind::OutOfRange ? "は整数の範囲を超えています" : "は数値ではありません"));
     }
 }
 

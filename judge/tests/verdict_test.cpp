@@ -132,6 +132,16 @@ TEST(Verdict, ARemedyBeyondEveryLimitIsNone)
     EXPECT_EQ(j.remedies.front().text, "改善案はありません（中心厚が 30 mm 以上になります）");
 }
 
+TEST(Verdict, APvBeyond32BitsCannotBeJudged)
+{
+    for (const char* pv : {R"(1e30)", R"("1e30")", R"("abc")"}) {
+        SCOPED_TRACE(pv);
+        const std::string json = std::string(R"({"LensSize":"20","LensForm":1,"Thickness":"5","LeftPV":)") + pv +
+                                 R"(,"Left":{"Radius":"50"}})";
+        EXPECT_THROW(JudgeLens(lens(json.c_str())), InputError);
+    }
+}
+
 TEST(Verdict, SeveralReasonsGetOneCombinedChange)
 {
     const LensFile both = lens(
