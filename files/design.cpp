@@ -544,16 +544,20 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
 
     const std::optional<std::pair<double, double>> figures =
         first.modelGlass ? first.modelGlass : glassFigures(first.glass);
-    // No maker is invented: a code keeps its text as its name, a model glass has none.
+    // No maker is invented: a code keeps its text as its name, a model glass has none. A byte
+    // order mark inside a name is no part of it (and a JSON reader drops one that leads).
+    std::string name = first.glass;
+    for (size_t at; (at = name.find("\xEF\xBB\xBF")) != std::string::npos;)
+        name.erase(at, 3);
     if (figures) {
-        lens.glass = {std::string(), first.modelGlass ? std::string() : first.glass, fixed(figures->first, 3),
+        lens.glass = {std::string(), first.modelGlass ? std::string() : name, fixed(figures->first, 3),
                       fixed(figures->second, 1)};
         out.glassFound = true;
     } else if (const GlassEntry* g = lookUp(first.glass, design.catalogues)) {
         lens.glass = {recordMaker(g->maker), std::string(g->name), NdText(*g), VdText(*g)};
         out.glassFound = true;
     } else {
-        lens.glass = {std::string(), first.glass, std::string(), std::string()};
+        lens.glass = {std::string(), name, std::string(), std::string()};
         out.notes.push_back("硝材「" + first.glass + "」はカタログにありません");
     }
     return out;

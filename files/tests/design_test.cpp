@@ -236,6 +236,10 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
                             "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n";
     EXPECT_EQ(import(gcat, DesignFormat::Zmx).lens.glass[0], "ＨＯＹＡ");
 
+    // A byte order mark inside a name is dropped (found by the fuzzer: a JSON reader drops a leading one).
+    const QByteArray bom = "SO 0 1e10\nS 50 5 \xEF\xBB\xBFSH2_X\n CIR 10\nS -50 40\n CIR 10\nSI 0 0\n";
+    EXPECT_EQ(import(bom, DesignFormat::Seq).lens.glass[1], "SH2_X");
+
     // Not codes: the forms are held exactly, and a glass name of a megabyte is just a name.
     for (const std::string& glass : {std::string("12.345"), std::string("517.5"), std::string("1.5:"), std::string("1.5:6e"),
                                     std::string(1 << 20, '1') + ".52", std::string(1 << 20, '1') + ":5",
