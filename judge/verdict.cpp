@@ -122,7 +122,7 @@ std::string furthest(const std::string& key, const std::string& a, const std::st
     return (smaller ? x <= y : x >= y) ? a : b;
 }
 
-void merge(std::vector<std::pair<std::string, std::string>>& into, const std::vector<std::pair<std::string, std::string>>& more)
+void merge(LensChanges& into, const LensChanges& more)
 {
     for (const auto& change : more) {
         auto found = std::find_if(into.begin(), into.end(), [&](const auto& c) { return c.first == change.first; });
@@ -196,7 +196,7 @@ public:
     void setReport(const LensReport* report) { m_report = report; }
 
     // The changed lens judged, once for each set of changes however many reasons ask.
-    const LensJudgement& judgedWith(const std::vector<std::pair<std::string, std::string>>& changes)
+    const LensJudgement& judgedWith(const LensChanges& changes)
     {
         auto found = m_judged.find(changes);
         if (found == m_judged.end()) {
@@ -266,7 +266,7 @@ private:
     const Records& m_records;
     bool m_prove;
     const LensReport* m_report = nullptr;
-    std::map<std::vector<std::pair<std::string, std::string>>, LensJudgement> m_judged;
+    std::map<LensChanges, LensJudgement> m_judged;
 };
 
 LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep)
@@ -375,7 +375,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     return out;
 }
 
-std::string changesText(const std::vector<std::pair<std::string, std::string>>& changes)
+std::string changesText(const LensChanges& changes)
 {
     std::string out;
     for (size_t i = 0; i < changes.size(); ++i)
@@ -402,7 +402,7 @@ void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgeme
     if (j.reasons.size() < 2 || firsts.empty() || !prove)
         return;
     // Every reason's first alternative together, then those of the reasons still left.
-    std::vector<std::pair<std::string, std::string>> changes;
+    LensChanges changes;
     for (const Remedy& r : firsts)
         merge(changes, r.changes);
     for (int round = 0; round < 3; ++round) {
@@ -475,8 +475,13 @@ bool IsRefusal(const std::string& key)
 
 LensFile WithChanges(const LensFile& lens, const Remedy& remedy)
 {
+    return WithChanges(lens, remedy.changes);
+}
+
+LensFile WithChanges(const LensFile& lens, const LensChanges& changes)
+{
     LensFile changed = lens;
-    for (const auto& [key, text] : remedy.changes)
+    for (const auto& [key, text] : changes)
         for (size_t i = 0; i < SpecFieldCount; ++i)
             if (key == SpecFieldNames[i])
                 changed.spec[i] = FileText(text);

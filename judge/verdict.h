@@ -25,10 +25,13 @@ struct JudgedReason {
     bool operator==(const JudgedReason&) const = default;
 };
 
-// One alternative: lens-file keys with their new texts (none: nothing in the lens helps).
+// Lens-file keys with their new texts.
+using LensChanges = std::vector<std::pair<std::string, std::string>>;
+
+// One alternative: the changes (none: nothing in the lens helps).
 struct Remedy {
     std::string reason;  // a reason's key, or "combined"
-    std::vector<std::pair<std::string, std::string>> changes;
+    LensChanges changes;
     std::string text;
 };
 
@@ -60,6 +63,8 @@ LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options = {});
 // Whether a reason is one the program refuses the lens for (the specification check, a finish).
 bool IsRefusal(const std::string& key);
 
+// The lens with the changes in its fields.
+LensFile WithChanges(const LensFile& lens, const LensChanges& changes);
 // The lens with a remedy's changes in its fields.
 LensFile WithChanges(const LensFile& lens, const Remedy& remedy);
 // The remedy the command line applies: the combined change, else the first alternative that

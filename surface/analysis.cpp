@@ -62,10 +62,6 @@ double angleOf(double slope)
     return std::atan2(slope, 1.0) * DegreesPerRadian;
 }
 
-bool reachesLimit(double slope)
-{
-    return ReachesSlopeLimit(slope);
-}
 
 // Keeps every stride-th sample; the walk calls it for each one, so it stays a countdown.
 class SeriesRecorder {
@@ -86,7 +82,7 @@ public:
     {
         if (!m_series)
             return false;
-        if (m_countdown > 1 && (m_series->reachesLimit || !reachesLimit(slope))) {
+        if (m_countdown > 1 && (m_series->reachesLimit || !ReachesSlopeLimit(slope))) {
             --m_countdown;
             return false;
         }
@@ -116,7 +112,7 @@ public:
             m_countdown = m_series->stride;
             add({Y, Z, angleOf(slope), rho, departure});
         }
-        if (!m_series->reachesLimit && reachesLimit(slope)) {
+        if (!m_series->reachesLimit && ReachesSlopeLimit(slope)) {
             m_series->reachesLimit = true;
             m_series->limitPoint = {Y, Z, angleOf(slope), rho, departure};
             add(m_series->limitPoint);

@@ -319,10 +319,7 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
     exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                  (design ? QStringLiteral(" 要素%1").arg(number) : QString());
     if (changes)
-        for (const auto& [key, text] : *changes)
-            for (size_t i = 0; i < SpecFieldCount; ++i)
-                if (key == SpecFieldNames[i])
-                    lens.spec[i] = FileText(text);
+        lens = WithChanges(lens, *changes);
     const QuietQuestions quiet;
     const KeepMagnification keep;
     // The graphs show the new lens only, side by side as its finishes run.

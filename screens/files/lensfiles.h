@@ -7,13 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-#include <utility>
-#include <vector>
+#include "judge/verdict.h"
 
 class QMenu;
-// Lens-file keys with new texts, put into the fields before the road runs.
-using LensChanges = std::vector<std::pair<std::string, std::string>>;
 class QWidget;
 
 // What owns the screen set opens and saves; the screens reach it only through this.
