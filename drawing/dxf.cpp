@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -101,7 +102,54 @@ private:
     std::string m_path;
 };
 
+// A dimension: the points it measures between (13/14), the line it is drawn on, its text.
+struct Dimension {
+    std::string block;          // *D1, *D2, …
+    unsigned long record = 0;   // the block record's handle
+    double x1, y1, x2, y2;      // the measured points
+    double lineAt;              // X of a vertical dimension's line, Y of a horizontal one's
+    bool vertical;
+    std::string text;           // as the entity says it: <> is the measurement
+    double measurement() const { return vertical ? std::fabs(y2 - y1) : std::fabs(x2 - x1); }
+    // The text as drawn in the block: <> replaced by the measurement.
+    std::string shown() const
+    {
+        std::string out = text;
+        const size_t at = out.find("<>");
+        if (at != std::string::npos)
+            out.replace(at, 2, ShownDecimal(measurement(), LengthDecimals));
+        return out;
+    }
+};
+
+std::string tolerance(double v)
+{
+    return std::isfinite(v) && v > 0 ? " %%p" + ShownDecimal(v, LengthDecimals) : std::string();
+}
+
 } // namespace
+
+std::string DxfText(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += c < 0x20 ? ' ' : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        uint32_t code = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(code));
+        out += buf;
+        i += n;
+    }
+    return out;
+}
 
 std::vector<double> DxfHeights(double h)
 {
@@ -132,6 +180,40 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     } catch (const FileError& e) {
         throw DxfError(e.what());
     }
+    const double height = std::max(0.5, std::min(2.5, h / 8));
+    // A side's X at a height, from its points (−h … h, rising).
+    auto xAt = [](const Side& side, double Y) {
+        const auto& p = side.points;
+        const auto it = std::lower_bound(p.begin(), p.end(), Y, [](const auto& a, double y) { return a.second < y; });
+        if (it == p.begin())
+            return p.front().first;
+        if (it == p.end())
+            return p.back().first;
+        const auto& b = *it;
+        const auto& a = *(it - 1);
+        return b.second == a.second ? b.first : a.first + (Y - a.second) / (b.second - a.second) * (b.first - a.first);
+    };
+    double xmin = 0, xmax = T;
+    for (const Side* side : {&left, &right})
+        for (const auto& [x, y] : side->points) {
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+        }
+    const auto& leftTop = left.points.back();
+    const auto& rightTop = right.points.back();
+    std::vector<Dimension> dimensions;
+    dimensions.push_back({"", 0, leftTop.first, -h, leftTop.first, h, xmin - 4 * height, true,
+                          "%%c<>" + tolerance(lens.sizeTolerance)});
+    const double ye = lens.effectiveDiameter / 2;
+    if (ye > 0 && ye <= h) {
+        dimensions.push_back({"", 0, xAt(left, -ye), -ye, xAt(left, ye), ye, xmin - 2 * height, true, "%%ce <>"});
+        dimensions.push_back({"", 0, xAt(right, -ye), -ye, xAt(right, ye), ye, xmax + 2 * height, true, "%%ce <>"});
+    }
+    dimensions.push_back({"", 0, 0.0, 0.0, T, 0.0, -h - 2 * height, false, "<>" + tolerance(lens.thicknessTolerance)});
+    if (rightTop.first > leftTop.first)
+        dimensions.push_back({"", 0, leftTop.first, h, rightTop.first, h, h + 2 * height, false, "(<>)"});
+    for (size_t i = 0; i < dimensions.size(); ++i)
+        dimensions[i].block = "*D" + std::to_string(i + 1);
     // dxflib writes only to a file by name: one in a folder of our own, then read back and
     // handed to the one writer like every other output.
     const PrivateFolder folder;
@@ -154,12 +236,13 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
     dxf.writeLinetype(*dw, DL_LinetypeData(Dashed, "Dashed __ __ __", 0, 2, 3.0, dash));
     dw->tableEnd();
-    dw->tableLayers(5);
+    dw->tableLayers(6);
     dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 100, "CONTINUOUS", 1.0));
     dxf.writeLayer(*dw, DL_LayerData("PROFILE", 0), DL_Attributes("", DL_Codes::white, 50, "CONTINUOUS", 1.0));
     dxf.writeLayer(*dw, DL_LayerData("EDGE", 0), DL_Attributes("", DL_Codes::white, 35, "CONTINUOUS", 1.0));
     dxf.writeLayer(*dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Dashed, 1.0));
     dxf.writeLayer(*dw, DL_LayerData("DIM", 0), DL_Attributes("", DL_Codes::green, 18, "CONTINUOUS", 1.0));
+    dxf.writeLayer(*dw, DL_LayerData("TABLE", 0), DL_Attributes("", DL_Codes::white, 18, "CONTINUOUS", 1.0));
     dw->tableEnd();
     dw->tableStyle(1);
     dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
@@ -175,7 +258,7 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     dw->dxfString(2, "BLOCK_RECORD");
     dw->dxfHex(5, 1);
     dw->dxfString(100, "AcDbSymbolTable");
-    dw->dxfInt(70, 2);
+    dw->dxfInt(70, 2 + static_cast<int>(dimensions.size()));
     for (const auto& [name, handle, layout] : {std::tuple{"*Model_Space", 0x1F, 0x22}, std::tuple{"*Paper_Space", 0x1B, 0x1E}}) {
         dw->dxfString(0, "BLOCK_RECORD");
         dw->dxfHex(5, handle);
@@ -183,6 +266,16 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
         dw->dxfString(100, "AcDbBlockTableRecord");
         dw->dxfString(2, name);
         dw->dxfHex(340, layout);
+    }
+    // Each dimension's anonymous block: dxflib's dimension writers leave it out, and readers drop
+    // a dimension without one.
+    for (Dimension& d : dimensions) {
+        dw->dxfString(0, "BLOCK_RECORD");
+        d.record = dw->handle();
+        dw->dxfString(100, "AcDbSymbolTableRecord");
+        dw->dxfString(100, "AcDbBlockTableRecord");
+        dw->dxfString(2, d.block);
+        dw->dxfHex(340, 0);
     }
     dw->tableEnd();
     dw->sectionEnd();
@@ -192,6 +285,57 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     dxf.writeEndBlock(*dw, "*Model_Space");
     dxf.writeBlock(*dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
     dxf.writeEndBlock(*dw, "*Paper_Space");
+    const DL_Attributes dim("DIM", 256, -1, "BYLAYER", 1.0);
+    for (const Dimension& d : dimensions) {
+        dw->dxfString(0, "BLOCK");
+        dw->handle();
+        dw->dxfHex(330, static_cast<int>(d.record));
+        dw->dxfString(100, "AcDbEntity");
+        dw->dxfString(8, "0");
+        dw->dxfString(100, "AcDbBlockBegin");
+        dw->dxfString(2, d.block);
+        dw->dxfInt(70, 1);  // anonymous
+        dw->coord(10, 0.0, 0.0);
+        dw->dxfString(3, d.block);
+        dw->dxfString(1, "");
+        // The dimension line, its extension lines from the measured points, arrows and text.
+        const double q1x = d.vertical ? d.lineAt : d.x1, q1y = d.vertical ? d.y1 : d.lineAt;
+        const double q2x = d.vertical ? d.lineAt : d.x2, q2y = d.vertical ? d.y2 : d.lineAt;
+        dxf.writeLine(*dw, DL_LineData(q1x, q1y, 0.0, q2x, q2y, 0.0), dim);
+        for (const auto& [px, py, qx, qy] : {std::tuple{d.x1, d.y1, q1x, q1y}, std::tuple{d.x2, d.y2, q2x, q2y}}) {
+            const double length = std::hypot(qx - px, qy - py);
+            if (!(length > 0))
+                continue;
+            const double ux = (qx - px) / length, uy = (qy - py) / length;
+            dxf.writeLine(*dw,
+                          DL_LineData(px + ux * height * 0.25, py + uy * height * 0.25, 0.0, qx + ux * height * 0.5,
+                                      qy + uy * height * 0.5, 0.0),
+                          dim);
+        }
+        const double length = std::hypot(q2x - q1x, q2y - q1y);
+        if (length > 0) {
+            const double ux = (q2x - q1x) / length, uy = (q2y - q1y) / length;
+            const double a = std::min(height, length / 3), w = a / 6;
+            for (const auto& [tx, ty, sx, sy] : {std::tuple{q1x, q1y, ux, uy}, std::tuple{q2x, q2y, -ux, -uy}}) {
+                const double bx = tx + sx * a, by = ty + sy * a;
+                dxf.writeSolid(*dw,
+                               DL_SolidData(tx, ty, 0.0, bx - sy * w, by + sx * w, 0.0, bx + sy * w, by - sx * w, 0.0,
+                                            bx + sy * w, by - sx * w, 0.0),
+                               dim);
+            }
+        }
+        const double mx = (q1x + q2x) / 2 - (d.vertical ? height * 0.4 : 0.0);
+        const double my = (q1y + q2y) / 2 + (d.vertical ? 0.0 : height * 0.4);
+        dxf.writeText(*dw, DL_TextData(mx, my, 0.0, mx, my, 0.0, height, 1.0, 0, 1, 1, d.shown(), "Standard",
+                                       d.vertical ? M_PI / 2 : 0.0),
+                      dim);
+        dw->dxfString(0, "ENDBLK");
+        dw->handle();
+        dw->dxfHex(330, static_cast<int>(d.record));
+        dw->dxfString(100, "AcDbEntity");
+        dw->dxfString(8, "0");
+        dw->dxfString(100, "AcDbBlockEnd");
+    }
     dw->sectionEnd();
 
     dw->sectionEntities();
@@ -208,18 +352,56 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
         const auto& r = top ? right.points.back() : right.points.front();
         dxf.writeLine(*dw, DL_LineData(l.first, l.second, 0.0, r.first, r.second, 0.0), edge);
     }
+    // A chamfer at 45°: from the surface at h − w to the edge, w in from the rim.
+    for (const auto& [side, w, inward] : {std::tuple{&left, lens.leftChamfer, 1.0}, std::tuple{&right, lens.rightChamfer, -1.0}}) {
+        if (!(w > 0) || w >= h)
+            continue;
+        for (const double sign : {1.0, -1.0}) {
+            const double rimX = sign > 0 ? side->points.back().first : side->points.front().first;
+            dxf.writeLine(*dw, DL_LineData(xAt(*side, sign * (h - w)), sign * (h - w), 0.0, rimX + inward * w, sign * h, 0.0),
+                          edge);
+        }
+    }
     dxf.writeLine(*dw, DL_LineData(-1.0, 0.0, 0.0, T + 1.0, 0.0, 0.0), DL_Attributes("AXIS", 256, -1, "BYLAYER", 1.0));
-    const DL_Attributes dim("DIM", 256, -1, "BYLAYER", 1.0);
-    const double height = std::max(0.5, std::min(2.5, h / 8));
+    for (const Dimension& d : dimensions) {
+        const bool v = d.vertical;
+        dw->dxfString(0, "DIMENSION");
+        dw->handle();
+        dw->dxfString(100, "AcDbEntity");
+        dw->dxfString(8, "DIM");
+        dw->dxfString(100, "AcDbDimension");
+        dw->dxfString(2, d.block);
+        dw->coord(10, v ? d.lineAt : d.x2, v ? d.y2 : d.lineAt);
+        dw->coord(11, v ? d.lineAt - height * 0.4 : (d.x1 + d.x2) / 2, v ? (d.y1 + d.y2) / 2 : d.lineAt + height * 0.4);
+        dw->dxfInt(70, 32);  // linear, its block its own
+        dw->dxfInt(71, 5);
+        dw->dxfReal(42, d.measurement());
+        dw->dxfString(1, d.text);
+        dw->dxfString(3, "Standard");
+        dw->dxfString(100, "AcDbAlignedDimension");
+        dw->coord(13, d.x1, d.y1);
+        dw->coord(14, d.x2, d.y2);
+        dw->dxfReal(50, v ? 90.0 : 0.0);
+        dw->dxfString(100, "AcDbRotatedDimension");
+    }
+    const DL_Attributes table("TABLE", 256, -1, "BYLAYER", 1.0);
     auto text = [&](double x, double y, const std::string& s) {
-        dxf.writeText(*dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, s, "Standard", 0.0), dim);
+        dxf.writeText(*dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, DxfText(s), "Standard", 0.0), table);
     };
-    const double right_x = std::max(left.points.back().first, right.points.back().first);
-    text(right_x + 2 * height, h - height, "D " + shownLength(lens.lensSize));
-    text(right_x + 2 * height, h - 2.5 * height, "T " + shownLength(T));
-    text(right_x + 2 * height, h - 4 * height, "R1 " + shownRadius(lens.leftRadius));
-    if (lens.lensForm != 1)
-        text(right_x + 2 * height, h - 5.5 * height, "R2 " + shownRadius(lens.rightRadius));
+    // The texts stand right of the right side's Øe dimension.
+    const double textX = xmax + 6 * height;
+    text(textX, h - height, "D " + shownLength(lens.lensSize));
+    text(textX, h - 2.5 * height, "T " + shownLength(T));
+    text(textX, h - 4 * height, "R1 " + shownRadius(lens.leftRadius));
+    double lineY = h - 5.5 * height;
+    if (lens.lensForm != 1) {
+        text(textX, lineY, "R2 " + shownRadius(lens.rightRadius));
+        lineY -= 1.5 * height;
+    }
+    for (const std::string& line : lens.table) {
+        lineY -= 1.5 * height;
+        text(textX, lineY, line);
+    }
     dw->sectionEnd();
 
     // No OBJECTS section: dxflib's names owners that are not there; readers make their own.

@@ -4,6 +4,7 @@
 
 #include "surface/sag.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,13 @@ struct DxfLens {
     std::optional<SurfaceShape> right;  // none for 平凸
     double leftRadius = 0;              // R as entered, for the texts
     double rightRadius = 0;
+    // What makes the section a drawing; a value that is no number is left out.
+    double effectiveDiameter = NAN;   // Øe (mm), dimensioned on both sides
+    double sizeTolerance = NAN;       // ± mm after Ø
+    double thicknessTolerance = NAN;  // ± mm after the centre thickness
+    double leftChamfer = NAN;         // protective chamfer widths (mm), drawn at 45°
+    double rightChamfer = NAN;
+    std::vector<std::string> table;   // the three-field table and the asphere blocks, a line each (UTF-8)
 };
 
 class DxfError : public std::runtime_error {
@@ -25,10 +33,15 @@ public:
 };
 
 // Writes the section: layer PROFILE one polyline per side through both halves (points at most
-// 0.01 mm apart, the vertex and both rim points among them), EDGE the edges between the rims,
-// AXIS the axis (dashed), DIM the lens size, thickness and radii as texts. ASCII DXF (R2000),
-// written whole or not at all; DxfError when it cannot be.
+// 0.01 mm apart, the vertex and both rim points among them), EDGE the edges between the rims and
+// the chamfers, AXIS the axis (dashed), DIM dimension entities (Ø, Øe of each side, the centre
+// thickness, the edge thickness for reference), each with its anonymous block of lines, arrows and
+// text, TABLE the lens size, thickness and radii and the table's lines as texts. ASCII DXF (R2000),
+// text outside ASCII as \U+XXXX; written whole or not at all; DxfError when it cannot be.
 void WriteLensDxf(const std::string& path, const DxfLens& lens);
+
+// The text as a DXF of code page ANSI_1252 holds it: every character outside ASCII as \U+XXXX.
+std::string DxfText(const std::string& utf8);
 
 // The heights of a side's polyline: −h … h, evenly at most 0.01 mm apart, 0 and ±h exact.
 std::vector<double> DxfHeights(double h);

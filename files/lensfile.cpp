@@ -205,6 +205,71 @@ bool isZero(const FileText& t)
     }
 }
 
+// The ISO members: each a text in its code's form.
+struct IsoMember {
+    const char* name;
+    IsoCode code;
+    std::string IsoCodes::*material;
+    std::string IsoSideCodes::*side;
+};
+const IsoMember isoMaterial[] = {
+    {"DrawingNumber", IsoCode::DrawingNumber, &IsoCodes::drawingNumber, nullptr},
+    {"Stress", IsoCode::Stress, &IsoCodes::stress, nullptr},
+    {"Bubbles", IsoCode::Bubbles, &IsoCodes::bubbles, nullptr},
+    {"Inhomogeneity", IsoCode::Inhomogeneity, &IsoCodes::inhomogeneity, nullptr},
+};
+const IsoMember isoSide[] = {
+    {"Form", IsoCode::Form, nullptr, &IsoSideCodes::form},
+    {"Centring", IsoCode::Centring, nullptr, &IsoSideCodes::centring},
+    {"Imperfections", IsoCode::Imperfections, nullptr, &IsoSideCodes::imperfections},
+    {"Laser", IsoCode::Laser, nullptr, &IsoSideCodes::laser},
+    {"Coating", IsoCode::Coating, nullptr, &IsoSideCodes::coating},
+    {"Chamfer", IsoCode::Chamfer, nullptr, &IsoSideCodes::chamfer},
+};
+
+std::string isoText(const QJsonObject& object, const IsoMember& member, const std::string& prefix)
+{
+    const QJsonValue v = object.value(QLatin1String(member.name));
+    if (v.isUndefined())
+        return {};
+    const std::string path = prefix + member.name;
+    if (!v.isString())
+        refuse(quoted(path) + "は文字列でなければなりません");
+    const std::string text = v.toString().toStdString();
+    if (const auto error = IsoCodeError(member.code, text))
+        refuse(quoted(path) + "：" + *error);
+    return text;
+}
+
+IsoCodes isoCodes(const QJsonValue& value)
+{
+    if (!value.isObject())
+        refuse(quoted("Iso") + "はオブジェクトではありません");
+    const QJsonObject iso = value.toObject();
+    std::vector<std::string> known{"Left", "Right"};
+    for (const IsoMember& m : isoMaterial)
+        known.emplace_back(m.name);
+    checkMembers(iso, known, "Iso.");
+    IsoCodes out;
+    for (const IsoMember& m : isoMaterial)
+        out.*m.material = isoText(iso, m, "Iso.");
+    for (const auto& [name, side] : {std::pair{"Left", &out.left}, std::pair{"Right", &out.right}}) {
+        const QJsonValue v = iso.value(QLatin1String(name));
+        if (v.isUndefined())
+            continue;
+        const std::string prefix = std::string("Iso.") + name + ".";
+        if (!v.isObject())
+            refuse(quoted(std::string("Iso.") + name) + "はオブジェクトではありません");
+        std::vector<std::string> sideKnown;
+        for (const IsoMember& m : isoSide)
+            sideKnown.emplace_back(m.name);
+        checkMembers(v.toObject(), sideKnown, prefix);
+        for (const IsoMember& m : isoSide)
+            (*side).*m.side = isoText(v.toObject(), m, prefix);
+    }
+    return out;
+}
+
 } // namespace
 
 LensFileSurface::LensFileSurface()
@@ -267,7 +332,7 @@ LensFile ParseLensFile(const QByteArray& bytes)
         refuse("JSON のオブジェクトではありません");
     const QJsonObject lens = document.object();
 
-    std::vector<std::string> known{"Format", "Version", "LensForm", "Left", "Right", "Customer", "Glass", "Magnification"};
+    std::vector<std::string> known{"Format", "Version", "LensForm", "Left", "Right", "Customer", "Glass", "Magnification", "Iso"};
     known.insert(known.end(), SpecFieldNames.begin(), SpecFieldNames.end());
     checkMembers(lens, known, "");
 
@@ -297,6 +362,8 @@ LensFile ParseLensFile(const QByteArray& bytes)
     texts(lens, "Glass", GlassRecordKeys, out.glass);
     if (auto m = optionalText(lens, "Magnification", ""))
         out.magnification = m->text;
+    if (const QJsonValue v = lens.value(QLatin1String("Iso")); !v.isUndefined())
+        out.iso = isoCodes(v);
     return out;
 }
 
@@ -406,7 +473,7 @@ std::string WriteLensFile(const LensFile& lens)
 {
     Members m("  ");
     m.add("Format", JsonString(LensFileFormat));
-    m.add("Version", std::to_string(LensFileVersion));
+    m.add("Version", std::to_string(lens.iso.empty() ? 1 : LensFileVersion));
     for (size_t i = 0; i < SpecFieldCount; ++i) {
         if (lens.spec[i])
             m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
@@ -432,6 +499,22 @@ std::string WriteLensFile(const LensFile& lens)
     group("Glass", GlassRecordKeys, lens.glass);
     if (lens.magnification)
         m.add("Magnification", JsonString(*lens.magnification));
+    if (!lens.iso.empty()) {
+        Members iso("    ");
+        for (const IsoMember& member : isoMaterial)
+            if (!(lens.iso.*member.material).empty())
+                iso.add(member.name, JsonString(lens.iso.*member.material));
+        for (const auto& [name, side] : {std::pair{"Left", &lens.iso.left}, std::pair{"Right", &lens.iso.right}}) {
+            if (side->empty())
+                continue;
+            Members s("      ");
+            for (const IsoMember& member : isoSide)
+                if (!((*side).*member.side).empty())
+                    s.add(member.name, JsonString((*side).*member.side));
+            iso.add(name, s.object("    "));
+        }
+        m.add("Iso", iso.object("  "));
+    }
     return m.object("") + "\n";
 }
 

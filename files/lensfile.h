@@ -1,6 +1,7 @@
 // Lens files: one lens as JSON, read and written for the program and the command line alike.
 #pragma once
 
+#include "lens/isocodes.h"
 #include "lens/lensspec.h"
 #include "platform/json.h"
 
@@ -20,7 +21,9 @@ public:
 
 // The most a lens file may hold; a lens takes a few kilobytes.
 inline constexpr qsizetype MaxLensFileSize = 4 * 1024 * 1024;
-inline constexpr int LensFileVersion = 1;
+// The newest version this program reads. A file is written as version 1 while it holds nothing
+// version 2 added (the ISO codes), so that an older program still opens it.
+inline constexpr int LensFileVersion = 2;
 inline constexpr const char* LensFileFormat = "siravox-lens";
 
 // One value as a field would hold it. A number in the file is kept as the double it
@@ -61,6 +64,7 @@ struct LensFile {
     std::array<std::optional<std::string>, 3> customer;  // Syamei, Tantou, Tel
     std::array<std::optional<std::string>, 4> glass;     // Maker, Name, Nd, Vd
     std::optional<std::string> magnification;
+    IsoCodes iso;  // the ISO 10110 codes the lens holds; empty: none
 
     const std::optional<FileText>& operator[](SpecField f) const { return spec[static_cast<size_t>(f)]; }
     std::optional<FileText>& operator[](SpecField f) { return spec[static_cast<size_t>(f)]; }

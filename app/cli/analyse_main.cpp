@@ -2,8 +2,10 @@
 #include "files/design.h"
 #include "judge/designreport.h"
 #include "judge/glasslist.h"
+#include "judge/isoreport.h"
 #include "judge/lensoutputs.h"
 #include "judge/lensreport.h"
+#include "drawing/render/isosheetrender.h"
 #include "drawing/render/sagtablefile.h"
 #include "drawing/render/sheetrender.h"
 #include "graph/charts.h"
@@ -14,7 +16,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -30,11 +37,14 @@ namespace {
 
 constexpr const char* Usage =
     "使い方: siravox-analyse [--element N] [--profile FILE.csv] [--sheet FILE [--magnification X]] [--plot FILE]\n"
-    "                        [--sag-table FILE [--sag-step S]] [--dxf FILE.dxf] [--tool-radius R] LENS\n"
+    "                        [--sag-table FILE [--sag-step S]] [--dxf FILE.dxf] [--iso-sheet FILE [--force]]\n"
+    "                        [--tool-radius R] LENS\n"
+    "        siravox-analyse --iso-check [--element N] LENS\n"
     "        siravox-analyse --to-json [--element N] LENS\n"
     "        siravox-analyse --apply-remedies OUT.siravox [--element N] [--tool-radius R] LENS\n"
     "        siravox-analyse --elements DESIGN\n"
-    "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] [--tool-radius R] FILE… | -\n"
+    "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] [--iso-sheets FOLDER [--force]]\n"
+    "                        [--tool-radius R] FILE… | -\n"
     "        siravox-analyse --glass TEXT\n"
     "        siravox-analyse --help | --version";
 
@@ -53,6 +63,11 @@ constexpr const char* Help =
     "  --sag-table FILE        サグ表を書き出します（.csv か .pdf）\n"
     "  --sag-step S            サグ表の高さの間隔（mm、既定は 30 行以内になる 0.5、1、2、5 のいちばん小さいもの）\n"
     "  --dxf FILE.dxf          レンズの断面を DXF で書き出します（mm、実寸）\n"
+    "  --iso-sheet FILE        ISO 10110 の要素図を書き出します（.pdf、.svg、.png。A4 か A3 の横）。\n"
+    "                          抜けている指示（誤り）があれば書かずに終了状態 2、注意は標準エラーに出力します\n"
+    "  --force                 誤りがあっても ISO の要素図を書きます\n"
+    "  --iso-check             ISO の要素図に足りないものを {\"errors\": […], \"warnings\": […]} で出力します\n"
+    "                          （誤りがあれば終了状態 2）\n"
     "  --tool-radius R         工具半径（mm）。局所曲率半径がこれより小さい面は製作不可と判定します\n"
     "  --apply-remedies OUT    改善案（まとめた変更、なければ最初の改善案）を入れたレンズを OUT に書き、その判定を出力します\n"
     "  --to-json               解析せず、レンズをレンズファイルとして出力します\n"
@@ -63,6 +78,7 @@ constexpr const char* Help =
     "                          （- なら標準入力からファイル名を一行に一つずつ読みます）\n"
     "  --jobs N                --report で同時に判定する数（既定は CPU の数）\n"
     "  --report-csv FILE.csv   --report の結果を表計算用の CSV にも書き出します\n"
+    "  --iso-sheets FOLDER     --report で読めた要素ごとに ISO の要素図を FOLDER に書きます（「ファイル 要素N.pdf」）\n"
     "  -h, --help              この説明を出力します\n"
     "  --version               版を出力します\n"
     "\n"
@@ -70,7 +86,9 @@ constexpr const char* Help =
     "  Format \"siravox-lens\", Version 1, LensSize, Yukoukei, LensSeido, LensForm (0 両凸, 1 平凸,\n"
     "  2 メニスカス, 3 両凹), Thickness, ThicknessSeido, Koujiku, LeftAsu, LeftKuse, LeftNt, LeftPV,\n"
     "  RightAsu, RightKuse, RightNt, RightPV, Left と Right（Kind, Radius, K, Hosei, A[20], E[20]）,\n"
-    "  Customer（Syamei, Tantou, Tel）, Glass（Maker, Name, Nd, Vd）, Magnification\n"
+    "  Customer（Syamei, Tantou, Tel）, Glass（Maker, Name, Nd, Vd）, Magnification,\n"
+    "  Iso（DrawingNumber, Stress, Bubbles, Inhomogeneity, Left と Right（Form, Centring, Imperfections,\n"
+    "  Laser, Coating, Chamfer））。Iso のあるファイルは Version 2 です\n"
     "\n"
     "終了状態: 0 成功、2 入力やオプションの誤り（標準エラーに一行）。--report では読めないファイルがあれば 2\n";
 
@@ -165,7 +183,93 @@ int listElements(const std::string& input)
 
 // Every element of every file judged, one JSON line each in the order given; status 2 when a
 // file could not be read at all (verdicts do not change it).
-int report(std::vector<std::string> files, int jobs, const std::string& csvPath, double toolRadius)
+// The ISO sheets of every element that could be read, into the folder: analysed on up to `jobs`
+// threads, drawn one at a time (the font machinery is shared). Completeness errors and sheets that
+// cannot be drawn are told on standard error, in task order; false when a sheet was not written.
+bool writeIsoSheets(const std::vector<ElementTask>& tasks, const std::vector<ElementJudgement>& judged, int jobs,
+                    const std::string& folder, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    // Each element's file name in the folder, unique within the run.
+    std::vector<std::string> names(tasks.size());
+    std::set<std::string> taken;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (!tasks[i].lens || !tasks[i].judgement.element)
+            continue;
+        const std::filesystem::path file(tasks[i].judgement.file);
+        std::string stem = file.stem().string();
+        if (DesignFormatOf(tasks[i].judgement.file))
+            stem += " 要素" + std::to_string(*tasks[i].judgement.element);
+        std::string name = stem + ".pdf";
+        for (int n = 2; taken.count(name); ++n)
+            name = stem + "（" + std::to_string(n) + "）.pdf";
+        taken.insert(name);
+        names[i] = (std::filesystem::path(folder) / name).string();
+    }
+    const std::string date = TodayText();
+    std::vector<std::vector<std::string>> messages(tasks.size());
+    std::vector<char> failed(tasks.size(), 0);
+    std::atomic<size_t> next{0};
+    std::mutex drawing;
+    auto work = [&] {
+        auto left = std::make_unique<SagProfile>();
+        auto right = std::make_unique<SagProfile>();
+        for (size_t i = next++; i < tasks.size(); i = next++) {
+            if (names[i].empty())
+                continue;
+            const ElementTask& task = tasks[i];
+            const std::string name = task.judgement.file + (DesignFormatOf(task.judgement.file)
+                                                                 ? " 要素" + std::to_string(*task.judgement.element)
+                                                                 : std::string());
+            for (const std::string& e : CheckIsoLens(*task.lens).errors)
+                messages[i].push_back(name + ": ISO 図面の誤り：" + e);
+            try {
+                const AnalyseOutcome outcome =
+                    AnalyseLensFile(QByteArray::fromStdString(WriteLensFile(*task.lens)), *left, *right);
+                if (!outcome.ok) {
+                    messages[i].push_back(name + ": ISO 図面を描けません（" + outcome.error + "）");
+                    failed[i] = 1;
+                    continue;
+                }
+                const LensJudgement* judgement = judged[i].judged ? &*judged[i].judged : nullptr;
+                IsoSheetInput input = LensIsoSheet(outcome.lens, outcome.job, outcome.result, *left, *right, judgement,
+                                                   std::filesystem::path(name).filename().string(), date);
+                const std::lock_guard<std::mutex> lock(drawing);
+                input.measure = IsoTextWidth;
+                QString error;
+                if (!WriteIsoSheet(LayoutIsoSheet(input), names[i], &error)) {
+                    messages[i].push_back(error.toStdString());
+                    failed[i] = 1;
+                }
+            } catch (const std::exception& e) {
+                messages[i].push_back(name + ": ISO 図面を描けません（" + e.what() + "）");
+                failed[i] = 1;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < jobs && static_cast<size_t>(t) < tasks.size(); ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads that started, and this one, do the rest
+        }
+    }
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    for (const auto& lines : messages)
+        for (const std::string& line : lines)
+            std::cerr << "siravox-analyse: " << ValidUtf8(line) << '\n';
+    return std::find(failed.begin(), failed.end(), 1) == failed.end();
+}
+
+int report(std::vector<std::string> files, int jobs, const std::string& csvPath, double toolRadius,
+           const std::string& isoFolder, char** argv)
 {
     if (files.size() == 1 && files.front() == "-") {
         files.clear();
@@ -183,6 +287,11 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
         } catch (const FileError& e) {
             throw InputError(e.what());
         }
+    }
+    if (!isoFolder.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(isoFolder, error))
+            throw InputError("--iso-sheets: フォルダー " + isoFolder + " がありません");
     }
     std::vector<ElementTask> tasks;
     for (const std::string& file : files) {
@@ -223,9 +332,10 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
             throw InputError(e.what());
         }
     }
+    const bool sheetsWritten = isoFolder.empty() || writeIsoSheets(tasks, judged, jobs, isoFolder, argv);
     if (outputFailed)
         throw InputError("標準出力に書き込めません");
-    return unreadableFile ? 2 : 0;
+    return unreadableFile || !sheetsWritten ? 2 : 0;
 }
 
 } // namespace
@@ -253,6 +363,10 @@ struct Options {
     std::optional<int> element;
     bool toJson = false;
     std::string applyRemedies;
+    std::string isoSheet;
+    std::string isoSheets;
+    bool isoCheck = false;
+    bool force = false;
     int lensOptions = 0;  // options other than --report, --jobs, --report-csv and --tool-radius
 };
 
@@ -300,6 +414,10 @@ Options parseArguments(int argc, char** argv)
                 throw InputError("--jobs: 「" + n + "」は 1 以上の整数ではありません");
         } else if (arg == "--report-csv") {
             o.reportCsv = value();
+        } else if (arg == "--iso-sheets") {
+            o.isoSheets = value();
+        } else if (arg == "--force") {
+            o.force = true;
         } else {
             ++o.lensOptions;
             if (arg == "--profile")
@@ -314,6 +432,10 @@ Options parseArguments(int argc, char** argv)
                 o.sagTable = value();
             else if (arg == "--dxf")
                 o.dxf = value();
+            else if (arg == "--iso-sheet")
+                o.isoSheet = value();
+            else if (arg == "--iso-check")
+                o.isoCheck = true;
             else if (arg == "--sag-step")
                 o.sagStep = positive(value());
             else if (arg == "--tool-radius") {
@@ -359,16 +481,35 @@ int versionCommand(const Options&)
     return 0;
 }
 
-int reportCommand(const Options& o)
+int reportCommand(const Options& o, char** argv)
 {
     if (o.lensOptions != 0)
-        return usageError("--report は --jobs、--report-csv、--tool-radius のほかの引数と一緒には使えません");
+        return usageError("--report は --jobs、--report-csv、--iso-sheets、--force、--tool-radius のほかの引数と一緒には使えません");
+    if (o.force && o.isoSheets.empty())
+        return usageError("--force は --iso-sheets か --iso-sheet と一緒に使います");
     if (o.inputs.empty())
         return usageError("--report に判定するファイルがありません");
     if (std::find(o.inputs.begin(), o.inputs.end(), "-") != o.inputs.end() && o.inputs.size() > 1)
         return usageError("--report - はほかのファイルと一緒には使えません");
     return report(o.inputs, o.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
-                  o.reportCsv, o.toolRadius);
+                  o.reportCsv, o.toolRadius, o.isoSheets, argv);
+}
+
+// What an ISO drawing of the lens would lack, as one JSON object; status 2 with errors.
+int isoCheckCommand(const Options& o)
+{
+    if (o.lensOptions != 1 + (o.element ? 1 : 0) || o.inputs.size() != 1 || o.force)
+        return usageError("--iso-check は --element と入力ファイル一つのほかの引数と一緒には使えません");
+    const std::string& input = o.inputs.front();
+    LensFile lens;
+    try {
+        lens = ParseLensFile(lensText(input, o.element, true));
+    } catch (const LensFileError& e) {
+        throw InputError(inputName(input) + ": " + e.what());
+    }
+    const IsoCheck check = CheckIsoLens(lens);
+    print(IsoCheckJson(check));
+    return check.errors.empty() ? 0 : 2;
 }
 
 int glassCommand(const Options& o)
@@ -398,12 +539,12 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
         WriteProfileCsv(o.profile, leftProfile, outcome.result.right ? &rightProfile : nullptr);
     if (!o.dxf.empty()) {
         try {
-            WriteLensDxf(o.dxf, LensSection(outcome.job));
+            WriteLensDxf(o.dxf, IsoSection(outcome.lens, outcome.job));
         } catch (const DxfError& e) {
             throw InputError(e.what());
         }
     }
-    if (o.sheet.empty() && o.plot.empty() && o.sagTable.empty())
+    if (o.sheet.empty() && o.plot.empty() && o.sagTable.empty() && o.isoSheet.empty())
         return;
     // Fonts and charts need an application; no display is needed to draw into a file.
     // Its chatter would break the one line an error gets.
@@ -420,6 +561,17 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
         sheet.measure = SheetTextWidth;
         sheet.thicknessNote = outcome.judgement.thicknessNote;
         if (!WriteSheet(PaintSheet(sheet), o.sheet, &error))
+            throw InputError(error.toStdString());
+    }
+    if (!o.isoSheet.empty()) {
+        const std::string& input = o.inputs.front();
+        std::string source = input == "-" ? std::string("標準入力") : std::filesystem::path(input).filename().string();
+        if (DesignFormatOf(input))
+            source += " 要素" + std::to_string(o.element.value_or(1));
+        IsoSheetInput iso = LensIsoSheet(outcome.lens, outcome.job, outcome.result, leftProfile, rightProfile,
+                                         &outcome.judgement, source, TodayText());
+        iso.measure = IsoTextWidth;
+        if (!WriteIsoSheet(LayoutIsoSheet(iso), o.isoSheet, &error))
             throw InputError(error.toStdString());
     }
     if (!o.sagTable.empty()) {
@@ -484,6 +636,10 @@ int lensCommand(const Options& o, char** argv)
         return usageError("入力ファイルは一つだけです（" + o.inputs[0] + "、" + o.inputs[1] + "）");
     if (o.sagStep && o.sagTable.empty())
         return usageError("--sag-step は --sag-table と一緒に使います");
+    if (o.force && o.isoSheet.empty())
+        return usageError("--force は --iso-sheet か --iso-sheets と一緒に使います");
+    if (!o.isoSheets.empty())
+        return usageError("--iso-sheets は --report と一緒に使います");
     if (o.inputs.empty())
         return usageError("入力ファイルがありません");
     const std::string& input = o.inputs.front();
@@ -495,7 +651,7 @@ int lensCommand(const Options& o, char** argv)
         }
         if (o.magnification)
             magnificationOf(*o.magnification, "--magnification");  // a bad option is told before any analysis
-        for (const std::string* out : {&o.profile, &o.dxf, &o.sheet, &o.plot, &o.sagTable}) {
+        for (const std::string* out : {&o.profile, &o.dxf, &o.sheet, &o.plot, &o.sagTable, &o.isoSheet}) {
             try {
                 if (!out->empty())
                     CheckOutputPath(*out);
@@ -505,6 +661,17 @@ int lensCommand(const Options& o, char** argv)
         }
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
+        if (!o.isoSheet.empty()) {
+            // What a maker would send back is told before anything is written; errors stop the
+            // sheet unless forced.
+            const IsoCheck check = CheckIsoLens(ParseLensFile(text));
+            for (const std::string& e : check.errors)
+                std::cerr << "siravox-analyse: " << ValidUtf8(inputName(input)) << ": ISO 図面の誤り：" << e << '\n';
+            for (const std::string& w : check.warnings)
+                std::cerr << "siravox-analyse: " << ValidUtf8(inputName(input)) << ": ISO 図面の注意：" << w << '\n';
+            if (!check.errors.empty() && !o.force)
+                return fail(inputName(input) + ": ISO 図面に誤りがあるので書きません（--force で書きます）");
+        }
         const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile, o.toolRadius);
         if (!outcome.ok)
             return fail(inputName(input) + ": " + outcome.error);
@@ -534,7 +701,8 @@ int run(int argc, char** argv)
     static const Command commands[] = {
         {[](const Options& x) { return x.help; }, [](const Options& x, char**) { return helpCommand(x); }},
         {[](const Options& x) { return x.version; }, [](const Options& x, char**) { return versionCommand(x); }},
-        {[](const Options& x) { return x.report; }, [](const Options& x, char**) { return reportCommand(x); }},
+        {[](const Options& x) { return x.report; }, reportCommand},
+        {[](const Options& x) { return x.isoCheck; }, [](const Options& x, char**) { return isoCheckCommand(x); }},
         {[](const Options& x) { return x.glass.has_value(); }, [](const Options& x, char**) { return glassCommand(x); }},
         {[](const Options& x) { return !x.elementsOf.empty(); }, [](const Options& x, char**) { return elementsCommand(x); }},
         {[](const Options& x) { return !x.applyRemedies.empty(); },

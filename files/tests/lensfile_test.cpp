@@ -47,6 +47,27 @@ TEST(LensFile, WrittenLensReadsBackCharacterForCharacter)
     EXPECT_EQ(WriteLensFile(back), text);
 }
 
+TEST(LensFile, IsoCodesReadBackAndRaiseTheVersion)
+{
+    LensFile lens = awkwardLens();
+    lens.iso.drawingNumber = "SV-0001";
+    lens.iso.stress = "0/20";
+    lens.iso.bubbles = "1/3×0.25";
+    lens.iso.inhomogeneity = "2/1;1";
+    lens.iso.left = {"3/5(1/0.5)", "4/2'30\"", "5/3×0.16;L1×0.004", "6/5.0@1064nm-10ns", "AR 400–700 nm", "0.2×45°"};
+    lens.iso.right.coating = "なし";
+    const std::string text = WriteLensFile(lens);
+    EXPECT_NE(text.find("\"Version\": 2,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Centring\": \"4/2'30\\\"\""), std::string::npos) << text;
+    const LensFile back = ParseLensFile(QByteArray::fromStdString(text));
+    EXPECT_EQ(back.iso, lens.iso);
+    EXPECT_EQ(WriteLensFile(back), text);
+    // Without codes the file stays version 1, for a program that knows no codes; a version 2
+    // file without them opens too.
+    EXPECT_NE(WriteLensFile(awkwardLens()).find("\"Version\": 1,"), std::string::npos);
+    EXPECT_TRUE(ParseLensFile(R"({"Version": 2, "LensSize": 20})").iso.empty());
+}
+
 TEST(LensFile, NumbersKeepTheirDoubleAndShowInTheGeneralFormat)
 {
     const LensFile lens = ParseLensFile(R"({"LensSize": 10.600, "Thickness": 0.1234567890123456789,
@@ -115,7 +136,11 @@ TEST(LensFile, RefusedFiles)
         {"a coefficient of the wrong type", R"({"Left": {"A": [true]}})", "「Left.A[0]」は数値か文字列でなければなりません"},
         {"a text of the wrong type", R"({"LensSize": null})", "「LensSize」は数値か文字列でなければなりません"},
         {"a surface that is no object", R"({"Right": 5})", "「Right」はオブジェクトではありません"},
-        {"a newer version", R"({"Version": 2})", "新しい版のレンズファイルです（版 2）"},
+        {"a newer version", R"({"Version": 3})", "新しい版のレンズファイルです（版 3）"},
+        {"a code in a wrong form", R"({"Iso": {"Left": {"Form": "3/5(1"}}})",
+         "「Iso.Left.Form」：3/ 面形状 の書き方ではありません（例：3/5(1/0.5)）"},
+        {"an unknown code", R"({"Iso": {"Stres": "0/20"}})", "「Iso.Stres」は知らない項目です（Iso.Stress？）"},
+        {"a code that is a number", R"({"Iso": {"Stress": 20}})", "「Iso.Stress」は文字列でなければなりません"},
         {"version zero", R"({"Version": 0})", "「Version」は 1 以上の整数です"},
         {"another format", R"({"Format": "zemax"})", "「Format」が siravox-lens ではありません"},
         {"a form outside its set", R"({"LensForm": 4})", "「LensForm」は 0 から 3 の整数です"},

@@ -1,0 +1,302 @@
+// The completeness check and the ISO sheet's input.
+#include "judge/isoreport.h"
+
+#include "glass/glassrecord.h"
+#include "judge/lensoutputs.h"
+#include "glass/catalogue.h"
+#include "platform/json.h"
+#include "platform/numbers.h"
+#include "surface/sagtable.h"
+
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+// A value the file gives as a number; none when absent or no number.
+std::optional<double> valueOf(const LensFile& lens, SpecField field)
+{
+    const std::optional<FileText>& t = lens[field];
+    if (!t)
+        return std::nullopt;
+    if (t->number)
+        return std::isfinite(*t->number) ? t->number : std::nullopt;
+    try {
+        const double v = StrToFloat(t->text);
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+int32_t wholeOf(const LensFile& lens, SpecField field)
+{
+    const std::optional<double> v = valueOf(lens, field);
+    return v && *v >= 0 && *v < 2147483647.0 ? static_cast<int32_t>(*v) : 0;
+}
+
+bool given(const std::optional<std::string>& text)
+{
+    return text && !text->empty() && *text != GlassPlaceholder;
+}
+
+bool aspheric(const std::optional<LensFileSurface>& side)
+{
+    return side && side->kind == SurfaceKind::Aspheric;
+}
+
+bool hasCoefficients(const LensFileSurface& side)
+{
+    auto nonZero = [](const FileText& t) {
+        try {
+            return (t.number ? *t.number : StrToFloat(t.text)) != 0;
+        } catch (const ConversionError&) {
+            return true;  // a text that is no number is for the analysis to refuse
+        }
+    };
+    if (nonZero(side.k))
+        return true;
+    for (size_t i = 1; i <= 20; ++i)
+        if (nonZero(side.a[i]))
+            return true;
+    return false;
+}
+
+// The fringe counts and axis the defaults read; missing ones are 0, which gives none.
+LensSpec defaultsSpec(const LensFile& lens)
+{
+    LensSpec spec;
+    spec.Koujiku = wholeOf(lens, SpecField::Koujiku);
+    spec.LeftNt = valueOf(lens, SpecField::LeftNt).value_or(0);
+    spec.LeftAsu = wholeOf(lens, SpecField::LeftAsu);
+    spec.LeftKuse = wholeOf(lens, SpecField::LeftKuse);
+    spec.RightNt = valueOf(lens, SpecField::RightNt).value_or(0);
+    spec.RightAsu = wholeOf(lens, SpecField::RightAsu);
+    spec.RightKuse = wholeOf(lens, SpecField::RightKuse);
+    return spec;
+}
+
+std::string mm(double v)
+{
+    return ShownDecimal(v, LengthDecimals);
+}
+
+} // namespace
+
+IsoCodes LensIsoCodes(const LensFile& lens)
+{
+    const bool flatRight = lens.lensForm == 1;
+    return WithIsoDefaults(lens.iso, defaultsSpec(lens), !aspheric(lens.left), flatRight || !aspheric(lens.right));
+}
+
+IsoCheck CheckIsoLens(const LensFile& lens)
+{
+    IsoCheck c;
+    const IsoCodes codes = LensIsoCodes(lens);
+    const std::optional<double> size = valueOf(lens, SpecField::LensSize);
+    const std::optional<double> effective = valueOf(lens, SpecField::Yukoukei);
+    const std::pair<SpecField, const char*> dimensions[] = {
+        {SpecField::LensSize, "外径（Ø）がありません"},
+        {SpecField::LensSeido, "外径の公差がありません"},
+        {SpecField::Thickness, "中心厚がありません"},
+        {SpecField::ThicknessSeido, "中心厚の公差がありません"},
+    };
+    for (const auto& [field, message] : dimensions) {
+        const std::optional<double> v = valueOf(lens, field);
+        if (!v || *v <= 0)
+            c.errors.emplace_back(message);
+    }
+    if (!effective || *effective <= 0)
+        c.errors.emplace_back("有効径（Øe）がありません");
+    const bool flatRight = lens.lensForm == 1;
+    for (const auto& [side, name, isRight] : {std::tuple{&lens.left, "左面", false}, std::tuple{&lens.right, "右面", true}}) {
+        if (isRight && flatRight)
+            continue;
+        if (!*side || !(*side)->radius || (*side)->radius->text.empty())
+            c.errors.push_back(std::string(name) + "の R がありません");
+        if (aspheric(*side) && !hasCoefficients(**side))
+            c.errors.push_back(std::string(name) + "は非球面ですが、係数がありません");
+    }
+    if (!given(lens.glass[1]) && !(given(lens.glass[2]) && given(lens.glass[3])))
+        c.errors.emplace_back("硝材がありません（硝材名か nd と νd を入れて下さい）");
+
+    const std::pair<const std::string*, const char*> material[] = {
+        {&codes.stress, "材料の 0/（応力複屈折）がありません"},
+        {&codes.bubbles, "材料の 1/（泡と異物）がありません"},
+        {&codes.inhomogeneity, "材料の 2/（不均質と脈理）がありません"},
+    };
+    for (const auto& [code, message] : material)
+        if (code->empty())
+            c.warnings.emplace_back(message);
+    for (const auto& [side, name] : {std::pair{&codes.left, "左面"}, std::pair{&codes.right, "右面"}}) {
+        if (side->form.empty())
+            c.warnings.push_back(std::string(name) + "の 3/（面形状）がありません");
+        if (side->imperfections.empty())
+            c.warnings.push_back(std::string(name) + "の 5/（キズ）がありません");
+        if (side->coating.empty())
+            c.warnings.push_back(std::string(name) + "のコーティングの指示がありません");
+    }
+    if (codes.drawingNumber.empty())
+        c.warnings.emplace_back("図番がありません");
+    if (size && effective && *effective > *size)
+        c.warnings.push_back("有効径 Øe " + mm(*effective) + " が外径 Ø" + mm(*size) + " より大きくなっています");
+    if (size && effective && *effective > 0 && *effective <= *size) {
+        const double edge = (*size - *effective) / 2;
+        for (const auto& [side, name] : {std::pair{&codes.left, "左面"}, std::pair{&codes.right, "右面"}})
+            if (const std::optional<double> w = ChamferWidth(side->chamfer); w && *w > edge)
+                c.warnings.push_back(std::string(name) + "の面取り " + mm(*w) + " mm が縁の幅 " + mm(edge) +
+                                     " mm（(Ø − Øe)/2）より広くなっています");
+    }
+    return c;
+}
+
+std::string IsoCheckJson(const IsoCheck& check)
+{
+    std::vector<std::string> errors, warnings;
+    for (const std::string& e : check.errors)
+        errors.push_back(JsonString(e));
+    for (const std::string& w : check.warnings)
+        warnings.push_back(JsonString(w));
+    return "{\"errors\": " + JsonArray(errors) + ", \"warnings\": " + JsonArray(warnings) + "}\n";
+}
+
+std::vector<std::string> VerdictLines(const LensJudgement& judgement)
+{
+    std::vector<std::string> lines{"判定：" + VerdictText(judgement.verdict)};
+    for (const JudgedReason& r : judgement.reasons)
+        lines.push_back("・" + r.text);
+    for (const JudgedReason& r : judgement.remarks)
+        lines.push_back("（注記）" + r.text);
+    return lines;
+}
+
+IsoSheetInput LensIsoSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+                           const SagProfile& right, const LensJudgement* judgement, const std::string& source,
+                           const std::string& date)
+{
+    IsoSheetInput in;
+    LensSpec& s = in.spec;
+    s.LensSize = job.lensSize;
+    s.Thickness = job.thickness;
+    s.LensForm = job.lensForm;
+    s.Yukoukei = valueOf(lens, SpecField::Yukoukei).value_or(NAN);
+    s.LensSeido = valueOf(lens, SpecField::LensSeido).value_or(NAN);
+    s.ThicknessSeido = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
+    const double h = job.lensSize / 2;
+    auto side = [&](const SurfaceInput& surface, const SideReport& r, const SagProfile& profile, bool isAspheric) {
+        IsoSideInput out;
+        out.aspheric = isAspheric;
+        out.prescription.Radius = surface.radius;
+        out.prescription.K = surface.K;
+        out.prescription.A = surface.A;
+        out.prescription.E = surface.E;
+        out.prescription.EdgeSag = r.edgeSag;
+        out.profile = &profile;
+        out.bestFitRadius = r.figures.bfsRadius;
+        if (isAspheric) {
+            out.sagStep = DefaultSagStep(h);
+            out.sagRows = SagTableRows(ShapeOf(surface), h, out.sagStep);
+        }
+        return out;
+    };
+    in.left = side(job.left, report.left, left, aspheric(lens.left));
+    if (job.right && report.right && job.lensForm != 1) {
+        in.right = side(*job.right, *report.right, right, aspheric(lens.right));
+    } else {
+        in.right.present = false;
+        in.right.prescription.Radius = 1e30;
+    }
+    in.edgeThickness = report.edgeThickness;
+    for (size_t i = 0; i < in.glass.size(); ++i)
+        in.glass[i] = given(lens.glass[i]) ? *lens.glass[i] : std::string();
+    if (given(lens.glass[0]) && given(lens.glass[1]))
+        if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
+            if (in.glass[2].empty())
+                in.glass[2] = NdText(*g);
+            if (in.glass[3].empty())
+                in.glass[3] = VdText(*g);
+        }
+    for (size_t i = 0; i < in.customer.size(); ++i)
+        in.customer[i] = lens.customer[i].value_or("");
+    in.codes = LensIsoCodes(lens);
+    in.source = source;
+    in.date = date;
+    if (judgement)
+        in.verdict = VerdictLines(*judgement);
+    return in;
+}
+
+DxfLens IsoSection(const LensFile& lens, const LensJob& job)
+{
+    DxfLens d = LensSection(job);
+    d.effectiveDiameter = valueOf(lens, SpecField::Yukoukei).value_or(NAN);
+    d.sizeTolerance = valueOf(lens, SpecField::LensSeido).value_or(NAN);
+    d.thicknessTolerance = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
+    const IsoCodes codes = LensIsoCodes(lens);
+    d.leftChamfer = ChamferWidth(codes.left.chamfer).value_or(NAN);
+    d.rightChamfer = ChamferWidth(codes.right.chamfer).value_or(NAN);
+
+    auto join = [](const std::vector<std::pair<std::string, std::string>>& parts) {
+        std::string out;
+        for (const auto& [label, value] : parts)
+            if (!value.empty())
+                out += (out.empty() ? "" : "  ") + label + (label.empty() ? "" : " ") + value;
+        return out;
+    };
+    const std::string effective = std::isfinite(d.effectiveDiameter) ? mm(d.effectiveDiameter) : std::string();
+    auto sideLine = [&](const char* name, const SurfaceInput* s, bool isAspheric, const IsoSideCodes& c) {
+        SurfacePrescription p;
+        p.Radius = s ? s->radius : 1e30;
+        return std::string(name) + "：" +
+               join({{"R", IsoRadiusText(p, isAspheric)}, {"Øe", effective}, {"", c.form}, {"", c.centring},
+                     {"", c.imperfections}, {"", c.laser}, {"コート", c.coating}, {"面取り", c.chamfer}});
+    };
+    const bool flatRight = job.lensForm == 1 || !job.right;
+    d.table.push_back(sideLine("左面（面 1）", &job.left, aspheric(lens.left), codes.left));
+    d.table.push_back("材料：" + join({{"", ShownGlassName(given(lens.glass[1]) ? *lens.glass[1] : std::string(),
+                                                        lens.glass[2].value_or(""))},
+                                      {"", given(lens.glass[0]) ? *lens.glass[0] : std::string()},
+                                      {"nd", given(lens.glass[2]) ? *lens.glass[2] : std::string()},
+                                      {"νd", given(lens.glass[3]) ? *lens.glass[3] : std::string()},
+                                      {"", codes.stress},
+                                      {"", codes.bubbles},
+                                      {"", codes.inhomogeneity}}));
+    d.table.push_back(sideLine("右面（面 2）", flatRight ? nullptr : &*job.right, !flatRight && aspheric(lens.right), codes.right));
+    const double h = job.lensSize / 2;
+    for (const auto& [name, s, isAspheric] : {std::tuple{"左面（面 1）", &job.left, aspheric(lens.left)},
+                                              std::tuple{"右面（面 2）", flatRight ? nullptr : &*job.right,
+                                                         !flatRight && aspheric(lens.right)}}) {
+        if (!s || !isAspheric)
+            continue;
+        SurfacePrescription p;
+        p.Radius = s->radius;
+        p.K = s->K;
+        p.A = s->A;
+        p.E = s->E;
+        d.table.push_back(std::string(name) + " 非球面（ISO 10110-12）：z(h) = (h²/R) / (1 + √(1 − (1 + K)·h²/R²)) + Σ A_i·h^i");
+        std::string terms = "R = " + ShownDecimal(p.Radius, RadiusDecimals) + "  K = " + ShortestText(p.K);
+        for (size_t i = 1; i <= 20; ++i)
+            if (p.A[i] != 0)
+                terms += "  " + IsoCoefficientText(p, i);
+        d.table.push_back(terms);
+        const double step = DefaultSagStep(h);
+        const int decimals = SagStepDecimals(step);
+        d.table.push_back("h  z  Δ (µm)");
+        for (const SagRow& r : SagTableRows(ShapeOf(*s), h, step))
+            d.table.push_back(FormatFixed(r.Y, decimals) + "  " + FormatFixed(r.Z, 6) + "  " +
+                              (std::isfinite(r.departure) ? FormatFixed(r.departure, 3) : std::string("―")));
+    }
+    return d;
+}
+
+std::string TodayText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}

@@ -1,0 +1,71 @@
+// The ISO 10110 indications of an element drawing: the material's codes 0/ to 2/, each side's
+// 3/ to 6/, coating and chamfer, and the drawing number. Texts as the user writes them; an
+// empty text is "not given".
+#pragma once
+
+#include "lens/lensspec.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class IsoCode {
+    Stress,         // 0/ stress birefringence (nm/cm)
+    Bubbles,        // 1/ bubbles and inclusions
+    Inhomogeneity,  // 2/ inhomogeneity and striae
+    Form,           // 3/ surface form tolerance
+    Centring,       // 4/ centring (tilt)
+    Imperfections,  // 5/ surface imperfections
+    Laser,          // 6/ laser damage threshold
+    Coating,        // free text
+    Chamfer,        // protective chamfer: width (mm), optionally × angle
+    DrawingNumber,  // free text
+};
+
+struct IsoSideCodes {
+    std::string form;           // 3/
+    std::string centring;       // 4/
+    std::string imperfections;  // 5/
+    std::string laser;          // 6/
+    std::string coating;
+    std::string chamfer;
+    bool operator==(const IsoSideCodes&) const = default;
+    bool empty() const { return *this == IsoSideCodes{}; }
+};
+
+struct IsoCodes {
+    std::string drawingNumber;
+    std::string stress;         // 0/
+    std::string bubbles;        // 1/
+    std::string inhomogeneity;  // 2/
+    IsoSideCodes left;
+    IsoSideCodes right;
+    bool operator==(const IsoCodes&) const = default;
+    bool empty() const { return *this == IsoCodes{}; }
+};
+
+// Why the text is not the code's ISO form, with an example ("3/ の書き方ではありません（例：…）");
+// none when it is, or when it is empty. Coating and drawing number take any one-line text.
+std::optional<std::string> IsoCodeError(IsoCode code, const std::string& text);
+// What each code is called on screens and in messages ("3/ 面形状").
+std::string IsoCodeTitle(IsoCode code);
+// An example of the code's form.
+std::string IsoCodeExample(IsoCode code);
+
+// The chamfer's width in mm; none when the text gives none.
+std::optional<double> ChamferWidth(const std::string& chamfer);
+
+// A default a code takes while the lens gives none of its own, and where it came from.
+struct IsoDefault {
+    std::string code;
+    std::string source;  // 「光軸 150″ から」
+};
+// 4/ of both sides from the optical axis (seconds of arc) as a tilt: 150 → 4/2'30".
+std::optional<IsoDefault> CentringDefault(int32_t koujiku);
+// 3/ of a spherical side from its fringe counts at 546.07 nm: A ニュートン, B アス, C クセ.
+std::optional<IsoDefault> FormDefault(double newton, int32_t asu, int32_t kuse);
+
+// The codes with the defaults put where the lens holds none: 4/ on both sides, 3/ on a
+// spherical side (left 5, right 7 in LeftMode / RightMode; a flat right side counts as spherical).
+IsoCodes WithIsoDefaults(const IsoCodes& codes, const LensSpec& spec, bool leftSpherical, bool rightSpherical);
