@@ -5,6 +5,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/terrorfrm.h"
+#include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
 #include "screens/files/thantei_frm.h"
@@ -50,6 +51,7 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     Corning_Frm = new TCorning_Frm;
     Graph_Frm = new TGraph_Frm;
     Hantei_Frm = new THantei_Frm;
+    Iso_Frm = new TIso_Frm;
     // What the screens offer of each other, hung on here so that no screen includes another
     // only to add its actions.
     AddLensFileActions(MainFrm);
@@ -68,6 +70,7 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
 
 ScreenSet::~ScreenSet()
 {
+    removeScreen(Iso_Frm);
     removeScreen(Hantei_Frm);
     removeScreen(Graph_Frm);
     removeScreen(Corning_Frm);

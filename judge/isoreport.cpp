@@ -91,6 +91,22 @@ IsoCodes LensIsoCodes(const LensFile& lens)
     return WithIsoDefaults(lens.iso, defaultsSpec(lens), !aspheric(lens.left), flatRight || !aspheric(lens.right));
 }
 
+IsoDefaults LensIsoDefaults(const LensFile& lens)
+{
+    LensFile bare = lens;
+    bare.iso = {};
+    IsoDefaults d;
+    d.codes = LensIsoCodes(bare);
+    const LensSpec spec = defaultsSpec(lens);
+    if (const auto c = CentringDefault(spec.Koujiku))
+        d.centringSource = c->source;
+    if (!d.codes.left.form.empty())
+        d.leftFormSource = FormDefault(spec.LeftNt, spec.LeftAsu, spec.LeftKuse)->source;
+    if (!d.codes.right.form.empty())
+        d.rightFormSource = FormDefault(spec.RightNt, spec.RightAsu, spec.RightKuse)->source;
+    return d;
+}
+
 IsoCheck CheckIsoLens(const LensFile& lens)
 {
     IsoCheck c;

@@ -19,6 +19,14 @@ struct IsoCheck {
 
 // The lens's codes, with the defaults from its optical axis and fringe counts where it has none.
 IsoCodes LensIsoCodes(const LensFile& lens);
+// The defaults alone, each with where it came from (empty where the lens gives none).
+struct IsoDefaults {
+    IsoCodes codes;
+    std::string centringSource;
+    std::string leftFormSource;
+    std::string rightFormSource;
+};
+IsoDefaults LensIsoDefaults(const LensFile& lens);
 // Checks the lens file as the ISO sheet would show it.
 IsoCheck CheckIsoLens(const LensFile& lens);
 // {"errors": […], "warnings": […]} with the newline.

@@ -2,7 +2,10 @@
 #include "screens/drawing/tzumen_frm.h"
 
 #include "drawing/dxf.h"
+#include "drawing/render/isosheetrender.h"
 #include "drawing/render/sheetrender.h"
+#include "judge/isoreport.h"
+#include "screens/drawing/tiso_frm.h"
 #include "surface/lenspass.h"
 #include "screens/graph/tgraph_frm.h"
 #include "judge/lensoutputs.h"
@@ -78,6 +81,15 @@ TZumen_Frm::TZumen_Frm()
     onClicked(Btn_Kaizen, this, [this] { ApplyRemedy(); });
     connect(PaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
+    Rg_Yousiki->onClick = [this] {
+        SaveIsoStore();
+        Button1Click();
+    };
+    onClicked(Btn_Iso, this, [this] { ShowIsoCodes(); });
+    auto* iso = new QAction(QStringLiteral("ISO 10110 の指示…"), this);
+    iso->setObjectName(QStringLiteral("IsoCodes"));
+    connect(iso, &QAction::triggered, this, [this] { runGuarded([this] { ShowIsoCodes(); }); });
+    addAction(iso);
     auto* dxf = new QAction(QStringLiteral("DXF で保存…"), this);
     dxf->setObjectName(QStringLiteral("DxfSave"));
     connect(dxf, &QAction::triggered, this, [this] { runGuarded([this] { SaveDxf(); }); });
@@ -159,7 +171,7 @@ void TZumen_Frm::SaveDxf()
     if (path.isEmpty())
         return;
     try {
-        WriteLensDxf(QFile::encodeName(path).toStdString(), LensSection(m_drawn->job));
+        WriteLensDxf(QFile::encodeName(path).toStdString(), IsoSection(m_drawn->texts, m_drawn->job));
     } catch (const DxfError& e) {
         appDialogs().reportError(QString::fromUtf8(e.what()));
     }
@@ -192,15 +204,20 @@ void TZumen_Frm::buildLayout()
     Mitsumori_Btn = namedButton(QStringLiteral("Mitsumori_Btn"), QStringLiteral("見積書作成"));
     Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("図面表示"));
     Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("閉じる"));
+    Rg_Yousiki = new RadioGroup(QStringLiteral("Rg_Yousiki"), QStringLiteral("図面の様式"),
+                                {QStringLiteral("標準"), QStringLiteral("ISO 10110")}, 2);
+    Rg_Yousiki->setItemIndex(0);
     h->addWidget(Label1);
     h->addWidget(Ed_Bairitu);
-    h->addSpacing(40);
+    h->addSpacing(20);
+    h->addWidget(Rg_Yousiki);
+    h->addSpacing(20);
     for (QPushButton* b : {Button3, Mitsumori_Btn, Button1, Button2}) {
         b->setMinimumWidth(110);
         h->addWidget(b);
     }
     bar->adjustSize();
-    bar->move(60, 625);
+    bar->move(20, 618);
     bar->raise();
 
     // What the judgement says of the drawn lens: on the screen, not on the sheet.
@@ -208,14 +225,19 @@ void TZumen_Frm::buildLayout()
     Lb_Kaizen->setParent(content);
     Lb_Kaizen->setWordWrap(true);
     Lb_Kaizen->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lb_Kaizen->setGeometry(60, 665, 760, 330);
+    Lb_Kaizen->setGeometry(20, 685, 800, 310);
     Lb_Kaizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Btn_Kaizen = namedButton(QStringLiteral("Btn_Kaizen"), QStringLiteral("改善案を入れる"));
     Btn_Kaizen->setParent(content);
     Btn_Kaizen->setMinimumWidth(130);
     Btn_Kaizen->adjustSize();
-    Btn_Kaizen->move(840, 665);
+    Btn_Kaizen->move(840, 685);
     Btn_Kaizen->setEnabled(false);
+    Btn_Iso = namedButton(QStringLiteral("Btn_Iso"), QStringLiteral("ISO の指示…"));
+    Btn_Iso->setParent(content);
+    Btn_Iso->setMinimumWidth(130);
+    Btn_Iso->adjustSize();
+    Btn_Iso->move(840, 725);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(content);
@@ -279,6 +301,9 @@ void TZumen_Frm::Button1Click()
     drawn.job.left = surface(in.left.prescription);
     if (in.spec.LensForm != 1)
         drawn.job.right = surface(in.right.prescription);
+    // The whole lens as the fields hold it, for the ISO sheet and the DXF's table; the customer
+    // and glass as the sheet shows them.
+    drawn.texts = CollectLensFile();
     for (size_t i = 0; i < in.customer.size(); ++i)
         drawn.texts.customer[i] = in.customer[i];
     for (size_t i = 0; i < in.glass.size(); ++i)
@@ -286,12 +311,84 @@ void TZumen_Frm::Button1Click()
     drawn.base = ExportBase();
     m_drawn = std::move(drawn);
     judgeDrawnLens(in);
+    drawIsoSheet();
     // Each painting starts from a clean picture, as the window looks once it is uncovered.
     m_sheet.fill(Qt::transparent);
     QPainter p(&m_sheet);
-    ReplaySheet(m_ops, p);
+    if (isoStyle()) {
+        // The ISO sheet fits above the fields; its paper stays white.
+        if (m_iso) {
+            const double perMm = std::min(1000.0 / m_iso->width, 610.0 / m_iso->height);
+            p.fillRect(QRectF(0, 0, m_iso->width * perMm, m_iso->height * perMm), Qt::white);
+            p.scale(perMm, perMm);
+            PaintIsoItems(*m_iso, p);
+        } else {
+            p.setPen(Qt::black);
+            p.drawText(QRect(40, 40, 900, 200), Qt::TextWordWrap, m_isoProblem);
+        }
+    } else {
+        ReplaySheet(m_ops, p);
+    }
     p.end();
     PaintBox1->update();
+}
+
+bool TZumen_Frm::isoStyle() const
+{
+    return Rg_Yousiki->itemIndex() == 1;
+}
+
+void TZumen_Frm::drawIsoSheet()
+{
+    m_iso.reset();
+    m_isoProblem.clear();
+    if (!isoStyle() || !m_drawn)
+        return;
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    LensReport report;
+    try {
+        report = AnalyseLens(m_drawn->job, *left, *right);
+    } catch (const LensJobError& e) {
+        m_isoProblem = QStringLiteral("ISO 図面を描けません（%1）").arg(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QString source = ExportSource().isEmpty() ? QStringLiteral("画面の入力") : ExportSource();
+    IsoSheetInput input = LensIsoSheet(m_drawn->texts, m_drawn->job, report, *left, *right,
+                                       m_judgement ? &*m_judgement : nullptr, source.toStdString(), TodayText());
+    input.measure = IsoTextWidth;
+    m_iso = LayoutIsoSheet(input);
+    // What a maker would send back, under the verdict.
+    const IsoCheck check = CheckIsoLens(m_drawn->texts);
+    QStringList lines;
+    if (!Lb_Kaizen->text().isEmpty())
+        lines << Lb_Kaizen->text();
+    for (const std::string& e : check.errors)
+        lines << QStringLiteral("ISO 図面の誤り：%1").arg(QString::fromStdString(e));
+    for (const std::string& w : check.warnings)
+        lines << QStringLiteral("ISO 図面の注意：%1").arg(QString::fromStdString(w));
+    Lb_Kaizen->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool TZumen_Frm::confirmIsoCheck(const QString& question)
+{
+    if (!m_drawn)
+        return true;
+    const IsoCheck check = CheckIsoLens(m_drawn->texts);
+    if (check.errors.empty())
+        return true;
+    QStringList lines{QStringLiteral("ISO 図面に、製作先から問い合わせが来る誤りがあります。")};
+    for (const std::string& e : check.errors)
+        lines << QStringLiteral("・%1").arg(QString::fromStdString(e));
+    for (const std::string& w : check.warnings)
+        lines << QStringLiteral("（注意）%1").arg(QString::fromStdString(w));
+    lines << QString() << question;
+    return appDialogs().ask(lines.join(QLatin1Char('\n')), QStringLiteral("ISO 図面の確認"));
+}
+
+void TZumen_Frm::ShowIsoCodes()
+{
+    Iso_Frm->showScreen();
 }
 
 void TZumen_Frm::Button2Click()
@@ -328,6 +425,21 @@ bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 
 void TZumen_Frm::Button3Click()
 {
+    if (isoStyle()) {
+        if (!m_iso) {
+            appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
+            return;
+        }
+        if (!confirmIsoCheck(QStringLiteral("このまま保存しますか？")))
+            return;
+        const IsoDrawing drawing = *m_iso;
+        SavePictureThroughChooser(QStringLiteral("ISO 図面を保存"),
+                                  SuggestedExportName(m_drawn->base, QStringLiteral("ISO図面"), QStringLiteral("pdf")),
+                                  [drawing](const QString& path, QString* error) {
+                                      return WriteIsoSheet(drawing, QFile::encodeName(path).toStdString(), error);
+                                  });
+        return;
+    }
     SavePictureThroughChooser(QStringLiteral("図面を保存"),
                               SuggestedExportName(m_drawn ? m_drawn->base : QString(), QStringLiteral("図面"), QStringLiteral("png")),
                               [this](const QString& path, QString* error) { return saveSheet(path, error); });
@@ -335,6 +447,23 @@ void TZumen_Frm::Button3Click()
 
 void TZumen_Frm::PrintSheet()
 {
+    if (isoStyle()) {
+        if (!m_iso) {
+            appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
+            return;
+        }
+        if (!confirmIsoCheck(QStringLiteral("このまま印刷しますか？")))
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(QPageLayout(QPageSize(m_iso->paper == "A3" ? QPageSize::A3 : QPageSize::A4),
+                                          QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        printer.setDocName(QStringLiteral("ISO 図面"));
+        if (!appDialogs().choosePrinter(printer))
+            return;
+        if (!PaintIsoSheetPage(*m_iso, printer))
+            appDialogs().reportError(QStringLiteral("ISO 図面を印刷できません"));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     printer.setDocName(QStringLiteral("図面"));
@@ -353,6 +482,7 @@ void TZumen_Frm::offerSave(const QPoint& at)
     menu.addAction(findChild<QAction*>(QStringLiteral("DesignReport")));
     menu.addAction(findChild<QAction*>(QStringLiteral("SagTableSave")));
     menu.addAction(findChild<QAction*>(QStringLiteral("DxfSave")));
+    menu.addAction(findChild<QAction*>(QStringLiteral("IsoCodes")));
     QAction* remedy = menu.addAction(QStringLiteral("改善案を入れる"));
     remedy->setEnabled(Btn_Kaizen->isEnabled());
     menu.addSeparator();

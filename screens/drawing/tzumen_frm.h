@@ -1,6 +1,7 @@
 // The drawing screen: the lens drawing sheet and its magnification.
 #pragma once
 
+#include "drawing/isosheet.h"
 #include "drawing/sheet.h"
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
@@ -23,6 +24,7 @@ struct DrawnLens {
 class EntryField;
 class QLabel;
 class QPushButton;
+class RadioGroup;
 
 class TZumen_Frm : public Screen {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     QLabel* Lb_Kaizen;          // the drawn lens's verdict and remedies, beside the sheet, never printed
     QPushButton* Btn_Kaizen;    // 改善案を入れる: the remedy into the fields, then the road
     QPushButton* Button2;
+    RadioGroup* Rg_Yousiki;     // 図面の様式: 0 標準, 1 ISO 10110; kept between runs
+    QPushButton* Btn_Iso;       // the ISO codes screen
     QWidget* PaintBox1;          // shows the kept sheet
 
     // The "図面表示" action: paints the sheet from the other screens' current values.
@@ -63,6 +67,17 @@ public:
     void ApplyRemedy();
     // What the sheet reads from the other screens now.
     SheetInput sheetInput() const;
+    // Whether the sheet is the ISO 10110 element drawing.
+    bool isoStyle() const;
+    // The ISO sheet of the drawn lens; none before the first sheet, in the standard style, or
+    // when the lens cannot be drawn (isoProblem says why).
+    const std::optional<IsoDrawing>& isoDrawing() const { return m_iso; }
+    const QString& isoProblem() const { return m_isoProblem; }
+    // The completeness check of the drawn lens: errors are asked about before a save or print.
+    // False when the user declines.
+    bool confirmIsoCheck(const QString& question);
+    // The ISO codes screen.
+    void ShowIsoCodes();
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
     bool saveSheet(const QString& path, QString* error) const;
 
@@ -85,6 +100,9 @@ private:
     std::optional<DrawnLens> m_drawn;
     std::string m_judgedLens;                  // the lens file text last judged, to judge each lens once
     std::optional<LensJudgement> m_judgement;  // of the drawn lens
+    std::optional<IsoDrawing> m_iso;
+    QString m_isoProblem;
+    void drawIsoSheet();
 };
 
 extern TZumen_Frm* Zumen_Frm;

@@ -10,6 +10,7 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/widgets.h"
+#include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/graph/tgraph_frm.h"
@@ -37,6 +38,7 @@ LensFileHost* host = nullptr;
 QString lastName;
 // The folder and name of the file last opened, with its element: what exports are named after.
 QString exportBase;
+QString exportSource;
 
 const QString OpenFilter = QStringLiteral(
     "レンズファイル・設計ファイル (*.siravox *.json *.zmx *.ZMX *.seq *.SEQ);;レンズファイル (*.siravox *.json);;"
@@ -200,6 +202,8 @@ void FillScreens(const LensFile& lens)
             glassLabels()[i]->setText(QString::fromStdString(*lens.glass[i]));
     if (lens.magnification)
         Zumen_Frm->Ed_Bairitu->setText(QString::fromStdString(*lens.magnification));
+    // The codes belong to the lens: a file without them leaves the defaults.
+    Iso_Frm->setCodes(lens.iso);
     MainFrm->Button_LeftHyouji->setEnabled(true);
     MainFrm->Button_RightHyouji->setEnabled(true);
 }
@@ -218,6 +222,7 @@ LensFile CollectLensFile()
     for (size_t i = 0; i < 4; ++i)
         lens.glass[i] = glassLabels()[i]->text().toStdString();
     lens.magnification = Zumen_Frm->Ed_Bairitu->text().toStdString();
+    lens.iso = Iso_Frm->codes();
     return lens;
 }
 
@@ -318,6 +323,7 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
                       : path;
     exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                  (design ? QStringLiteral(" 要素%1").arg(number) : QString());
+    exportSource = QFileInfo(path).fileName() + (design ? QStringLiteral(" 要素%1").arg(number) : QString());
     if (changes)
         lens = WithChanges(lens, *changes);
     const QuietQuestions quiet;
@@ -358,6 +364,11 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
 QString ExportBase()
 {
     return exportBase;
+}
+
+QString ExportSource()
+{
+    return exportSource;
 }
 
 QString SuggestedExportName(const QString& base, const QString& what, const QString& suffix)

@@ -40,6 +40,9 @@ bool SaveLensFileFromScreens(const QString& path);
 // The folder and name of the lens or design file last opened, a design's with the element
 // ("/d/US08427765-1 要素5"); empty when none was opened in this run.
 QString ExportBase();
+// The file last opened and its element as a title block names it ("US08427765-1.zmx 要素5");
+// empty when none was opened in this run.
+QString ExportSource();
 // The name an export suggests: "BASE what.suffix", or "what.suffix" without a base.
 QString SuggestedExportName(const QString& base, const QString& what, const QString& suffix);
 

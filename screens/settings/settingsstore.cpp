@@ -1,6 +1,7 @@
 // The settings store through QSettings: the native store on Windows, an INI file elsewhere.
 #include "screens/settings/settingsstore.h"
 
+#include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "platform/ui/entryfield.h"
@@ -124,6 +125,7 @@ void LoadAll()
             continue;
         fieldOf<RadioGroup>(value)->setItemIndex(StoredSelection(text->toStdString()).value_or(-1));
     }
+    LoadIsoStore();
 }
 
 void SaveAll()
@@ -136,6 +138,51 @@ void SaveAll()
         else
             store->setValue(name, QString::number(fieldOf<RadioGroup>(value)->itemIndex()));
     }
+    store->sync();
+    if (store->status() == QSettings::AccessError)
+        reportUnwritable(*store);
+    SaveIsoStore();
+}
+
+namespace {
+
+// The codes screen's fields by their store names.
+std::vector<std::pair<QString, QLineEdit*>> isoFields()
+{
+    std::vector<std::pair<QString, QLineEdit*>> fields;
+    for (QLineEdit* f : Iso_Frm->findChildren<QLineEdit*>()) {
+        const QString name = f->objectName();
+        if (name.startsWith(QLatin1String("Ed_Iso")))
+            fields.emplace_back(QStringLiteral("Iso_Frm->") + name.mid(6), f);
+    }
+    return fields;
+}
+
+const QString SheetStyleValue = QStringLiteral("Zumen_Frm->Yousiki");
+
+} // namespace
+
+void LoadIsoStore()
+{
+    const std::unique_ptr<QSettings> store = openStore();
+    bool any = false;
+    for (const auto& [name, field] : isoFields())
+        if (const std::optional<QString> text = storedText(*store, name)) {
+            field->setText(*text);
+            any = true;
+        }
+    if (any)
+        Iso_Frm->refreshDefaults();
+    if (const std::optional<QString> style = storedText(*store, SheetStyleValue))
+        Zumen_Frm->Rg_Yousiki->setItemIndex(std::max(0, StoredSelection(style->toStdString()).value_or(0)));
+}
+
+void SaveIsoStore()
+{
+    const std::unique_ptr<QSettings> store = openStore();
+    for (const auto& [name, field] : isoFields())
+        store->setValue(name, field->text());
+    store->setValue(SheetStyleValue, QString::number(Zumen_Frm->Rg_Yousiki->itemIndex()));
     store->sync();
     if (store->status() == QSettings::AccessError)
         reportUnwritable(*store);

@@ -25,3 +25,8 @@ bool FirstStartRun();
 // diameter the layout's lens size passes with, and surfaces with no radius, no conic and
 // no correction terms.
 void ApplyFirstStartTexts();
+
+// The ISO codes of the current lens and the drawing screen's sheet style, kept beside the
+// values above: LoadAll and SaveAll move them too, and the codes screen saves them on each edit.
+void LoadIsoStore();
+void SaveIsoStore();

@@ -94,7 +94,7 @@ if cmp -s <("$cli" "$example") <("$cli" "$work/again.siravox") && cmp -s "$work/
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: --to-json round trip"; fi
 check "to-json keeps numbers exact" 0 '"Thickness": 0.12345678901234568$' bash -c "echo '{\"Thickness\": 0.1234567890123456789}' | \"$cli\" --to-json -"
 check "a misspelt member" 2 '^siravox-analyse: 標準入力: 「Yukokei」は知らない項目です（Yukoukei？）$' bash -c "echo '{\"Yukokei\": 18}' | \"$cli\" -"
-check "a newer version" 2 '新しい版のレンズファイルです（版 2）$' bash -c "echo '{\"Version\": 2}' | \"$cli\" --to-json -"
+check "a newer version" 2 '新しい版のレンズファイルです（版 3）$' bash -c "echo '{\"Version\": 3}' | \"$cli\" --to-json -"
 maglens='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":50},"Magnification":"abc"}'
 check "the file's magnification is used" 2 '^siravox-analyse: Magnification: 「abc」' bash -c "echo '$maglens' | \"$cli\" --sheet \"$work/m.png\" -"
 check "the option wins over the file" 0 '"moves"' bash -c "echo '$maglens' | \"$cli\" --sheet \"$work/m.png\" --magnification 4 -"
@@ -203,6 +203,52 @@ pc='{"LensSize":20,"LensForm":1,"Thickness":5,"Left":{"Radius":40}}'
 check "a plano-convex section" 0 '"moves"' bash -c "echo '$pc' | \"$cli\" --dxf \"$work/pc.dxf\" -"
 if "$py" "$dir/dxf_check.py" "$work/pc.dxf" 40 0 5 20 1 >"$work/dxf.out" 2>&1; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: plano-convex DXF"; cat "$work/dxf.out"; fi
+# The DXF as a drawing: dimensions measuring the lens, blocks and all, the table as text.
+if "$py" - "$work/m.dxf" >"$work/dxf.out" 2>&1 <<'PY'
+import sys
+from ezdxf import recover
+doc, repaired = recover.readfile(sys.argv[1])
+assert not repaired.fixes and not repaired.errors
+assert not doc.audit().has_errors
+msp = doc.modelspace()
+dims = sorted((d.dxf.text, round(d.get_measurement(), 4)) for d in msp.query("DIMENSION"))
+assert dims == [("%%c<> %%p0.05", 20.0), ("%%ce <>", 18.0), ("%%ce <>", 18.0), ("(<>)", 3.1264), ("<> %%p0.05", 4.0)], dims
+table = " ".join(t.dxf.text for t in msp.query("TEXT[layer=='TABLE']"))
+for want in ("R ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(2/1)", "N-BK7"):
+    assert want in table, (want, table)
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: DXF dimensions and table"; cat "$work/dxf.out"; fi
+
+# The ISO 10110 element drawing: the check, the sheet in each format, its errors and --force.
+check "ISO check of the example" 0 '^\{"errors": \[\], "warnings": \[.*"図番がありません"\]\}$' "$cli" --iso-check "$example"
+check "ISO check without a glass" 2 '' bash -c "sed '/\"Glass\"/,/}/d; s/\"Magnification\": \"5\"/\"Magnification\": \"5\", \"Glass\": {}/' \"$example\" > \"$work/noglass.siravox\" && \"$cli\" --iso-check \"$work/noglass.siravox\""
+if grep -q '^{"errors": \["硝材がありません（硝材名か nd と νd を入れて下さい）"\], ' "$work/out"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: one error for a lens without glass"; cat "$work/out"; fi
+check "ISO sheet of the example" 0 '"moves"' "$cli" --iso-sheet "$work/iso.pdf" "$example"
+pdftotext "$work/iso.pdf" "$work/iso.txt"
+if pdfinfo "$work/iso.pdf" | grep -q 'Page size:.*(A4)' && [ "$(pdfimages -list "$work/iso.pdf" | wc -l)" -eq 2 ] \
+   && pdffonts "$work/iso.pdf" | grep -q IPAPGothic \
+   && for want in "ASPH 30" "A4 = -2.1E-5" "A6 = 3.5E-8" "3/1(2/1)" "4/2'30\"" "N-BK7" "1.517" "判定：製作可" \
+                  "指示のない公差は ISO 10110-11 による" "meniscus.siravox" "0.404669"; do
+        grep -qF -- "$want" "$work/iso.txt" || { echo "missing: $want"; false; } || break; done; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheet PDF"; pdfinfo "$work/iso.pdf"; fi
+check "ISO sheet as SVG" 0 '"moves"' "$cli" --iso-sheet "$work/iso.svg" "$example"
+if "$py" -c "import sys, xml.etree.ElementTree as E; t=E.parse(sys.argv[1]).getroot(); s=''.join(x.text or '' for x in t.iter('{http://www.w3.org/2000/svg}text')); assert t.get('width')=='297mm' and 'A4 = -2.1E-5' in s, s[:200]" "$work/iso.svg"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheet SVG"; fi
+check "ISO sheet of an imported element refused" 2 'ISO 図面に誤りがあるので書きません（--force で書きます）$' "$cli" --iso-sheet "$work/pc-iso.pdf" "$dir/planoconvex.ZMX"
+if [ ! -e "$work/pc-iso.pdf" ] && grep -q 'ISO 図面の誤り：外径の公差がありません' "$work/err"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: refused ISO sheet written"; fi
+check "ISO sheet of an imported element, forced" 0 '"moves"' "$cli" --iso-sheet "$work/pc-iso.pdf" --force "$dir/planoconvex.ZMX"
+if pdftotext "$work/pc-iso.pdf" - | grep -q 'A4 = 3.69067205091E-5' && pdftotext "$work/pc-iso.pdf" - | grep -q 'planoconvex.ZMX 要素1'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element's ISO sheet"; fi
+check "--force alone" 2 '--force は --iso-sheet か --iso-sheets と一緒に使います' "$cli" --force "$example"
+check "an ISO sheet in a wrong format" 2 'ISO 図面は .pdf、.svg、.png のいずれかで保存します' "$cli" --iso-sheet "$work/iso.txt" "$example"
+mkdir -p "$work/sheets"
+check "ISO sheets of a whole report" 0 '"verdict"' "$cli" --report --jobs 3 --iso-sheets "$work/sheets" "$dir/doublet.seq" "$example" "$dir/planoconvex.ZMX"
+if [ -s "$work/sheets/doublet 要素1.pdf" ] && [ -s "$work/sheets/doublet 要素2.pdf" ] && [ -s "$work/sheets/meniscus.pdf" ] \
+   && [ -s "$work/sheets/planoconvex 要素1.pdf" ] && grep -q 'planoconvex.ZMX 要素1: ISO 図面の誤り：外径の公差がありません' "$work/err"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheets of a report"; ls "$work/sheets"; cat "$work/err"; fi
+check "ISO sheets into no folder" 2 '--iso-sheets: フォルダー .* がありません' "$cli" --report --iso-sheets "$work/none" "$example"
 check "a DXF that cannot be written" 2 'none/l.dxf に書き込めません（フォルダー .* がありません）$' "$cli" --dxf "$work/none/l.dxf" "$dir/sphere.json"
 
 # Whole designs judged: one line per element, each result what --element N prints.

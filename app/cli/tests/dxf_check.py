@@ -1,12 +1,14 @@
 """Reads a lens section DXF back with ezdxf, independently of the writer, and checks it:
 audit, layers, one polyline per side from rim to rim through the vertex, points on the
-sphere's formula, edges and the dashed axis. Arguments: FILE R1 R2 THICKNESS LENS_SIZE FORM."""
+sphere's formula, edges, the dashed axis, and the dimensions with their blocks and measured
+values. Arguments: FILE R1 R2 THICKNESS LENS_SIZE FORM [EFFECTIVE_DIAMETER]."""
 import math
 import sys
 
 import ezdxf
 
 path, r1, r2, thickness, size, form = sys.argv[1], *map(float, sys.argv[2:6]), int(sys.argv[6])
+effective = float(sys.argv[7]) if len(sys.argv) > 7 else None
 from ezdxf import recover
 
 doc, repaired = recover.readfile(path)
@@ -14,7 +16,7 @@ assert not repaired.fixes and not repaired.errors, [f.message for f in repaired.
 auditor = doc.audit()
 assert not auditor.has_errors, [e.message for e in auditor.errors]
 layers = {layer.dxf.name for layer in doc.layers}
-assert {"PROFILE", "EDGE", "AXIS", "DIM"} <= layers, layers
+assert {"PROFILE", "EDGE", "AXIS", "DIM", "TABLE"} <= layers, layers
 assert doc.layers.get("AXIS").dxf.linetype.upper() == "DASHED"
 msp = doc.modelspace()
 profiles = [e for e in msp if e.dxf.layer == "PROFILE"]
@@ -44,6 +46,20 @@ for e in edges:
     assert abs(abs(e.dxf.start.y) - h) < 1e-12 and abs(abs(e.dxf.end.y) - h) < 1e-12
 axis = [e for e in msp if e.dxf.layer == "AXIS"]
 assert len(axis) == 1 and abs(axis[0].dxf.start.x + 1) < 1e-12 and abs(axis[0].dxf.end.x - thickness - 1) < 1e-12
-texts = " ".join(e.dxf.text for e in msp if e.dxf.layer == "DIM")
+texts = " ".join(e.dxf.text for e in msp if e.dxf.layer == "TABLE")
 assert "D " in texts and "T " in texts and "R1 " in texts, texts
+# Real dimensions, each drawn by its own block of lines, arrows and text; what they measure is the lens.
+dims = [e for e in msp if e.dxftype() == "DIMENSION"]
+assert all(d.dxf.layer == "DIM" for d in dims)
+for d in dims:
+    block = d.get_geometry_block()
+    assert block is not None and block.name.startswith("*D"), d.dxf.geometry
+    kinds = {e.dxftype() for e in block}
+    assert {"LINE", "SOLID", "TEXT"} <= kinds, kinds
+measured = {d.dxf.text: round(d.get_measurement(), 9) for d in dims}
+diameter = [v for t, v in measured.items() if t.startswith("%%c<>")]
+assert diameter == [size], measured
+assert [v for t, v in measured.items() if t.startswith("<>")] == [thickness], measured
+if effective is not None:
+    assert [d.get_measurement() for d in dims if d.dxf.text == "%%ce <>"] == [effective, effective], measured
 print("dxf ok")

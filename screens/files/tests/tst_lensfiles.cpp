@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("unknown member") << withMember("\"Yukokei\": \"18\"") << "「Yukokei」は知らない項目です（Yukoukei？）";
         QTest::newRow("A with 21 entries") << QByteArray("{\"Left\": {" + QByteArray::fromStdString(a21) + "}}")
                                            << "「Left.A」は 20 個までです（21 個あります）";
-        QTest::newRow("version 2") << withMember("\"Version\": 2") << "新しい版のレンズファイルです（版 2）";
+        QTest::newRow("version 3") << withMember("\"Version\": 3") << "新しい版のレンズファイルです（版 3）";
         QTest::newRow("5 MB") << QByteArray(5 * 1024 * 1024, ' ') << "入力が大きすぎます（4 MiB まで）";
         QTest::newRow("UTF-16 text") << utf16 << "JSON として読めません";
         QTest::newRow("binary bytes") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << "JSON として読めません";

@@ -40,17 +40,17 @@ private slots:
     {
         const char* names[] = {"MainFrm", "Zumen_Frm", "ErrorFrm", "Kentou_Frm", "Left_Frm", "Right_Frm",
                                "Mitsumori_Frm", "Ohara_Frm", "Schott_Frm", "Hoya_Frm", "Corning_Frm", "Graph_Frm",
-                               "Hantei_Frm"};
+                               "Hantei_Frm", "Iso_Frm"};
         const char* titles[] = {"MainFrm　Ｖｅｒｓｉｏｎ1.1", "図面", "エラー表示", "検討フォーム", "左側計算値入力画面",
                                 "右側計算値入力画面", "見積りFrm", "オハラ", "SCHOTTフォーム", "HOYAフォーム",
-                                "ＣＯＲＮＩＮＧフォーム", "解析グラフ", "設計の判定"};
+                                "ＣＯＲＮＩＮＧフォーム", "解析グラフ", "設計の判定", "ISO 10110 の指示"};
         QMap<QString, QString> found;  // objectName → title
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<Screen*>(w)) {
                 found.insert(w->objectName(), w->windowTitle());
                 QVERIFY(!w->isVisible());
             }
-        QCOMPARE(found.size(), 13);
+        QCOMPARE(found.size(), 14);
         for (size_t i = 0; i < std::size(names); ++i)
             QCOMPARE(found.value(QString::fromLatin1(names[i])), QString::fromUtf8(titles[i]));
     }
