@@ -402,6 +402,10 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
         lineY -= 1.5 * height;
         text(textX, lineY, line);
     }
+    if (!lens.source.empty()) {
+        lineY -= 3 * height;
+        text(textX, lineY, "出典：" + lens.source);
+    }
     dw->sectionEnd();
 
     // No OBJECTS section: dxflib's names owners that are not there; readers make their own.

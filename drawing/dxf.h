@@ -25,6 +25,7 @@ struct DxfLens {
     double leftChamfer = NAN;         // protective chamfer widths (mm), drawn at 45°
     double rightChamfer = NAN;
     std::vector<std::string> table;   // the three-field table and the asphere blocks, a line each (UTF-8)
+    std::string source;               // the lens or design file and element; empty: none named
 };
 
 class DxfError : public std::runtime_error {

@@ -395,5 +395,10 @@ DisplayList PaintSheet(const SheetInput& in)
     titleBlock(c, in);
     detailBoxes(c, in);
     notes(c, in);
+    // Below the frame: the file the lens came from, for whoever receives the sheet.
+    if (!in.source.empty()) {
+        c.font(9);
+        c.text(55, 606, "出典：" + in.source);
+    }
     return ops;
 }

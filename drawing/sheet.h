@@ -67,6 +67,7 @@ struct SheetInput {
     std::array<std::string, 4> glass;     // maker, glass name, nd, vd: as the selection screen holds them
     std::array<std::string, 3> customer;  // company, contact person, telephone
     std::array<std::string, 4> maker;     // the maker's company, contact person, address, telephone
+    std::string source;                   // the lens or design file and element; empty: none named
     // The width in pixels of a text at a size in points, in the face the sheet is drawn with;
     // none estimates it (half an em a narrow character, an em a wide one).
     std::function<int(const std::string& text, int points)> measure;

@@ -609,7 +609,7 @@ void BuildAnalysisGraphs(QWidget* into, const SideSeries& left, const SideSeries
     grid->activate();
 }
 
-bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* error)
+bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* error, const QString& source)
 {
     auto fail = [&](const QString& message) {
         if (error)
@@ -630,13 +630,27 @@ bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* erro
     }
     QBuffer file;
     file.open(QIODevice::WriteOnly);
-    const QSize size = graphs->size();
+    // The file the lens came from heads the graphs, on a strip of its own.
+    const int strip = source.isEmpty() ? 0 : 28;
+    const QSize size = graphs->size() + QSize(0, strip);
+    auto render = [&](QPainter& p) {
+        if (strip) {
+            p.fillRect(QRect(0, 0, size.width(), strip), Qt::white);
+            QFont font = graphs->font();
+            font.setPixelSize(14);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QRect(8, 0, size.width() - 16, strip), Qt::AlignCenter,
+                       QStringLiteral("出典：%1").arg(source));
+        }
+        graphs->render(&p, QPoint(0, strip));
+    };
     bool drawn = false;
     if (suffix == "png") {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
-        graphs->render(&p);
+        render(p);
         p.end();
         drawn = image.save(&file, "PNG");
     } else if (suffix == "pdf") {
@@ -650,7 +664,7 @@ bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* erro
             const double scale = std::min(pdf.width() / double(size.width()), pdf.height() / double(size.height()));
             p.translate((pdf.width() - scale * size.width()) / 2, (pdf.height() - scale * size.height()) / 2);
             p.scale(scale, scale);
-            graphs->render(&p);
+            render(p);
             drawn = p.end();
         }
     } else {
@@ -663,7 +677,7 @@ bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* erro
         svg.setTitle(QStringLiteral("解析グラフ"));
         QPainter p;
         if (p.begin(&svg)) {
-            graphs->render(&p);
+            render(p);
             drawn = p.end();
         }
         const QByteArray compact = compactSvg(generated.data());

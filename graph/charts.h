@@ -26,9 +26,10 @@ QString ToolRadiusNote(bool left, const SideFigures& figures, double toolRadius)
 int32_t MissingPoints(const SideSeries& series, double SeriesPoint::*value);
 
 // Writes the built graphs by the file's extension (.png, .pdf, .svg), whole or not at all;
-// false with a one-line message otherwise.
+// false with a one-line message otherwise. A source (the lens or design file and element) heads
+// them on a strip of its own.
 // The path is the system's bytes (QFile::encodeName of a chosen name).
-bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* error);
+bool WriteAnalysisGraphs(QWidget* graphs, const std::string& path, QString* error, const QString& source = QString());
 
 // What hovering a curve shows of its recorded point: the height truncated to 0.1 mm and the
 // value to the given number of places, as the results screen shows them.

@@ -61,6 +61,7 @@ struct SagTableDocument {
     double lensSize = 0;
     double step = 0;
     std::vector<SagTableSide> sides;
+    std::string source;  // the lens or design file and element; empty: none named
 };
 
 // The CSV of the document's sides.

@@ -531,15 +531,30 @@ int elementsCommand(const Options& o)
     }
 }
 
+// The input as every output names it: the file's name, with the element of a design file.
+std::string sourceName(const Options& o)
+{
+    const std::string& input = o.inputs.front();
+    if (input == "-")
+        return "標準入力";
+    std::string name = std::filesystem::path(input).filename().string();
+    if (DesignFormatOf(input))
+        name += " 要素" + std::to_string(o.element.value_or(1));
+    return name;
+}
+
 // The files the one-lens analysis writes besides its JSON, drawn where they need an application.
 void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outcome, SagProfile& leftProfile,
                       SagProfile& rightProfile)
 {
+    const std::string source = sourceName(o);
     if (!o.profile.empty())
         WriteProfileCsv(o.profile, leftProfile, outcome.result.right ? &rightProfile : nullptr);
     if (!o.dxf.empty()) {
         try {
-            WriteLensDxf(o.dxf, IsoSection(outcome.lens, outcome.job));
+            DxfLens section = IsoSection(outcome.lens, outcome.job);
+            section.source = source;
+            WriteLensDxf(o.dxf, section);
         } catch (const DxfError& e) {
             throw InputError(e.what());
         }
@@ -560,14 +575,11 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
         SheetInput sheet = LensSheet(outcome.lens, outcome.job, outcome.result, leftProfile, rightProfile, scale);
         sheet.measure = SheetTextWidth;
         sheet.thicknessNote = outcome.judgement.thicknessNote;
+        sheet.source = source;
         if (!WriteSheet(PaintSheet(sheet), o.sheet, &error))
             throw InputError(error.toStdString());
     }
     if (!o.isoSheet.empty()) {
-        const std::string& input = o.inputs.front();
-        std::string source = input == "-" ? std::string("標準入力") : std::filesystem::path(input).filename().string();
-        if (DesignFormatOf(input))
-            source += " 要素" + std::to_string(o.element.value_or(1));
         IsoSheetInput iso = LensIsoSheet(outcome.lens, outcome.job, outcome.result, leftProfile, rightProfile,
                                          &outcome.judgement, source, TodayText());
         iso.measure = IsoTextWidth;
@@ -575,7 +587,8 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
             throw InputError(error.toStdString());
     }
     if (!o.sagTable.empty()) {
-        const SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, o.sagStep.value_or(0));
+        SagTableDocument table = LensSagTable(outcome.lens, outcome.job, outcome.result, o.sagStep.value_or(0));
+        table.source = source;
         if (!WriteSagTable(table, o.sagTable, &error))
             throw InputError(error.toStdString());
     }
@@ -587,7 +600,7 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
         QWidget graphs;
         graphs.resize(1000, 1330);
         BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, o.toolRadius);
-        if (!WriteAnalysisGraphs(&graphs, o.plot, &error))
+        if (!WriteAnalysisGraphs(&graphs, o.plot, &error, QString::fromStdString(source)))
             throw InputError(error.toStdString());
     }
 }

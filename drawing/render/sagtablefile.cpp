@@ -102,7 +102,12 @@ bool paintPdf(const SagTableDocument& doc, QPdfWriter& pdf)
                   q(shownGlass(doc.glass[2])), q(shownGlass(doc.glass[3]))));
     y += line;
     text(plain, 0, QStringLiteral("外径 %1 mm　　間隔 %2 mm").arg(general(doc.lensSize), general(doc.step)));
-    y += line + 8;
+    y += line;
+    if (!doc.source.empty()) {
+        text(plain, 0, QStringLiteral("出典 %1").arg(q(doc.source)));
+        y += line;
+    }
+    y += 8;
 
     const int columns[] = {0, width / 4, width / 2, 3 * width / 4};
     const QString headers[] = {QStringLiteral("Y (mm)"), QStringLiteral("Z (mm)"), QStringLiteral("傾斜角 (度)"),

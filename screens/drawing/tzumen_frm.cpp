@@ -171,7 +171,9 @@ void TZumen_Frm::SaveDxf()
     if (path.isEmpty())
         return;
     try {
-        WriteLensDxf(QFile::encodeName(path).toStdString(), IsoSection(m_drawn->texts, m_drawn->job));
+        DxfLens section = IsoSection(m_drawn->texts, m_drawn->job);
+        section.source = m_drawn->source.toStdString();
+        WriteLensDxf(QFile::encodeName(path).toStdString(), section);
     } catch (const DxfError& e) {
         appDialogs().reportError(QString::fromUtf8(e.what()));
     }
@@ -211,9 +213,12 @@ void TZumen_Frm::buildLayout()
     h->addWidget(Ed_Bairitu);
     h->addSpacing(20);
     h->addWidget(Rg_Yousiki);
+    Btn_Iso = namedButton(QStringLiteral("Btn_Iso"), QStringLiteral("ISO の指示…"));
+    Btn_Iso->setMinimumWidth(110);
+    h->addWidget(Btn_Iso);
     h->addSpacing(20);
     for (QPushButton* b : {Button3, Mitsumori_Btn, Button1, Button2}) {
-        b->setMinimumWidth(110);
+        b->setMinimumWidth(100);
         h->addWidget(b);
     }
     bar->adjustSize();
@@ -225,19 +230,14 @@ void TZumen_Frm::buildLayout()
     Lb_Kaizen->setParent(content);
     Lb_Kaizen->setWordWrap(true);
     Lb_Kaizen->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lb_Kaizen->setGeometry(20, 685, 800, 310);
+    Lb_Kaizen->setGeometry(20, 675, 820, 320);
     Lb_Kaizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Btn_Kaizen = namedButton(QStringLiteral("Btn_Kaizen"), QStringLiteral("改善案を入れる"));
     Btn_Kaizen->setParent(content);
     Btn_Kaizen->setMinimumWidth(130);
     Btn_Kaizen->adjustSize();
-    Btn_Kaizen->move(840, 685);
+    Btn_Kaizen->move(860, 675);
     Btn_Kaizen->setEnabled(false);
-    Btn_Iso = namedButton(QStringLiteral("Btn_Iso"), QStringLiteral("ISO の指示…"));
-    Btn_Iso->setParent(content);
-    Btn_Iso->setMinimumWidth(130);
-    Btn_Iso->adjustSize();
-    Btn_Iso->move(840, 725);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(content);
@@ -273,6 +273,7 @@ SheetInput TZumen_Frm::sheetInput() const
                    MainFrm->Ed_Tel->text().toStdString()};
     in.maker = MakerDetails();
     in.measure = SheetTextWidth;
+    in.source = ExportSource().toStdString();
     // The whole lens's thickness, both sides walked together as the judgement walks them.
     LensPassInput pass;
     auto shape = [](const SurfacePrescription& p) { return ShapeOf(SurfaceInput{p.Radius, p.K, p.A, p.E}); };
@@ -309,6 +310,7 @@ void TZumen_Frm::Button1Click()
     for (size_t i = 0; i < in.glass.size(); ++i)
         drawn.texts.glass[i] = in.glass[i];
     drawn.base = ExportBase();
+    drawn.source = ExportSource();
     m_drawn = std::move(drawn);
     judgeDrawnLens(in);
     drawIsoSheet();
@@ -353,7 +355,7 @@ void TZumen_Frm::drawIsoSheet()
         m_isoProblem = QStringLiteral("ISO 図面を描けません（%1）").arg(QString::fromUtf8(e.what()));
         return;
     }
-    const QString source = ExportSource().isEmpty() ? QStringLiteral("画面の入力") : ExportSource();
+    const QString source = m_drawn->source.isEmpty() ? QStringLiteral("画面の入力") : m_drawn->source;
     IsoSheetInput input = LensIsoSheet(m_drawn->texts, m_drawn->job, report, *left, *right,
                                        m_judgement ? &*m_judgement : nullptr, source.toStdString(), TodayText());
     input.measure = IsoTextWidth;

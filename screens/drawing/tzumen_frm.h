@@ -19,6 +19,7 @@ struct DrawnLens {
     LensFile texts;  // the customer and the glass as the sheet shows them
     LensJob job;     // the values the sheet was drawn from
     QString base;    // the file it came from, for the names exports suggest (ExportBase)
+    QString source;  // the same as outputs name it (ExportSource); empty for typed values
 };
 
 class EntryField;

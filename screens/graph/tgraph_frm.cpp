@@ -111,7 +111,7 @@ void TGraph_Frm::Redraw()
 
 bool TGraph_Frm::SaveGraphs(const QString& path, QString* error)
 {
-    return WriteAnalysisGraphs(m_graphs, QFile::encodeName(path).toStdString(), error);
+    return WriteAnalysisGraphs(m_graphs, QFile::encodeName(path).toStdString(), error, ExportSource());
 }
 
 void TGraph_Frm::ChooseAndSave()
@@ -151,7 +151,8 @@ void TGraph_Frm::ChooseAndSaveSagTable()
         report = AnalyseLens(job, *left, *right);
         if (!Ed_SagStep->text().trimmed().isEmpty())
             step = StrToFloat(Ed_SagStep->text().toStdString());
-        const SagTableDocument table = LensSagTable(lens, job, report, step);
+        SagTableDocument table = LensSagTable(lens, job, report, step);
+        table.source = drawn.source.toStdString();
         const QString path = ChooseSavePath(QStringLiteral("サグ表を保存"),
                                             SuggestedExportName(drawn.base, QStringLiteral("サグ表"), QStringLiteral("pdf")),
                                             QStringLiteral("PDF 文書 (*.pdf);;CSV (*.csv)"), QStringLiteral("pdf"));

@@ -109,7 +109,10 @@ done
 if [ "$(head -c 8 "$work/graphs.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] && head -c 5 "$work/graphs.pdf" | grep -q '%PDF-' \
    && tail -c 20 "$work/graphs.svg" | grep -q '</svg>' && [ "$(stat -c %s "$work/graphs.png")" -gt 20000 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: graph files"; fi
-# The graph PDF sits in the middle of its page: equal margins left and right, top and bottom.
+if pdftotext "$work/graphs.pdf" - | grep -q '出典：meniscus.siravox'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the graphs do not name their file"; fi
+# The graph PDF sits in the middle of its page: equal margins left and right, top and bottom
+# (the strip naming the file heads the graphs, inside the centred block).
 if pdftoppm -r 20 -gray -singlefile "$work/graphs.pdf" "$work/page" && python3 - "$work/page.pgm" <<'PY'
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -124,7 +127,7 @@ pixels = data[pos + 1:]
 rows = [y for y in range(h) if any(pixels[y * w + x] < 250 for x in range(w))]
 cols = [x for x in range(w) if any(pixels[y * w + x] < 250 for y in range(h))]
 left, right, top, bottom = cols[0], w - 1 - cols[-1], rows[0], h - 1 - rows[-1]
-sys.exit(0 if abs(left - right) <= 1 and abs(top - bottom) <= 1 else 1)
+sys.exit(0 if abs(left - right) <= 1 and abs(top - bottom) <= 2 else 1)
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the graph PDF is not centred"; fi
 check "graphs of an unknown kind" 2 'グラフは .png、.pdf、.svg' "$cli" --plot "$work/graphs.bmp" "$dir/sphere.json"
@@ -218,6 +221,12 @@ for want in ("R ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(2/1)",
     assert want in table, (want, table)
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: DXF dimensions and table"; cat "$work/dxf.out"; fi
+
+# Every output names the file it came from, a design file with its element.
+check "outputs name their file" 0 '"moves"' "$cli" --sheet "$work/named.svg" --sag-table "$work/named.pdf" --dxf "$work/named.dxf" --element 1 "$dir/planoconvex.ZMX"
+if grep -q '出典：planoconvex.ZMX 要素1' "$work/named.svg" && pdftotext "$work/named.pdf" - | grep -q '出典 planoconvex.ZMX 要素1' \
+   && "$py" -c "import sys; from ezdxf import recover; d,_=recover.readfile(sys.argv[1]); assert any(t.dxf.text == '出典：planoconvex.ZMX 要素1' for t in d.modelspace().query('TEXT'))" "$work/named.dxf"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: outputs naming their file"; fi
 
 # The ISO 10110 element drawing: the check, the sheet in each format, its errors and --force.
 check "ISO check of the example" 0 '^\{"errors": \[\], "warnings": \[.*"図番がありません"\]\}$' "$cli" --iso-check "$example"

@@ -1,0 +1,187 @@
+// The ISO drawing on the screens: the codes screen's fields, its defaults, the codes in lens
+// files and the store, and the ISO sheet saved after its completeness check.
+#include "screens/drawing/tiso_frm.h"
+#include "screens/drawing/tzumen_frm.h"
+#include "screens/files/lensfiles.h"
+#include "screens/settings/settingsstore.h"
+#include "platform/ui/entryfield.h"
+#include "platform/ui/radiogroup.h"
+#include "screentest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#ifndef SIRAVOX_EXAMPLES
+#error "the examples folder is needed"
+#endif
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+const QString Example = QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox");
+
+// The example with ISO codes of its own: a version 2 lens file.
+QByteArray exampleWithCodes()
+{
+    QByteArray text = readAll(Example);
+    text.replace("\"Version\": 1,", "\"Version\": 2,");
+    text.replace("  \"Magnification\": \"5\"\n",
+                 "  \"Magnification\": \"5\",\n"
+                 "  \"Iso\": {\n"
+                 "    \"DrawingNumber\": \"SV-0001\",\n"
+                 "    \"Stress\": \"0/20\",\n"
+                 "    \"Left\": {\n"
+                 "      \"Form\": \"3/-(0.5)\",\n"
+                 "      \"Coating\": \"AR 400–700 nm\",\n"
+                 "      \"Chamfer\": \"0.2×45°\"\n"
+                 "    }\n"
+                 "  }\n");
+    return text;
+}
+
+void type(EntryField* field, const QString& text)
+{
+    focusTo(field);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestIsoFrm : public QObject {
+    Q_OBJECT
+    TestScreens screens;
+    QTemporaryDir dir;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+private slots:
+    void init() { screens.createStarted(); }
+    void cleanup() { screens.destroyChecked(); }
+
+    void wrongFormsAreRefusedWithAnExample()
+    {
+        Iso_Frm->showScreen();
+        QApplication::setActiveWindow(Iso_Frm);
+        QVERIFY(QTest::qWaitForWindowActive(Iso_Frm));
+        type(Iso_Frm->Ed_IsoLeft[0], QStringLiteral("3/5(1"));
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("3/ 面形状 の書き方ではありません（例：3/5(1/0.5)）")});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Iso_Frm->Ed_IsoLeft[0]));
+        QCOMPARE(Iso_Frm->codes().left.form, std::string());  // never reaches a file or sheet
+        screens.dialogs.clear();
+        type(Iso_Frm->Ed_IsoLeft[0], QStringLiteral("3/5(1/0.5)"));
+        type(Iso_Frm->Ed_IsoRight[1], QStringLiteral("4/2'30\""));
+        type(Iso_Frm->Ed_IsoBubbles, QStringLiteral("1/3×0.25"));
+        QCOMPARE(screens.dialogs.errors(), QStringList{});
+        QCOMPARE(Iso_Frm->codes().left.form, std::string("3/5(1/0.5)"));
+        QCOMPARE(Iso_Frm->codes().right.centring, std::string("4/2'30\""));
+        QCOMPARE(Iso_Frm->codes().bubbles, std::string("1/3×0.25"));
+    }
+
+    void defaultsComeFromTheLensAndSayWhence()
+    {
+        QVERIFY(screens.set().openLensFile(Example));
+        Iso_Frm->showScreen();
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[1]->placeholderText(), QStringLiteral("4/2'30\""));
+        QCOMPARE(Iso_Frm->Ed_IsoRight[0]->placeholderText(), QStringLiteral("3/1(2/1)"));
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[0]->placeholderText(), QString());  // an asphere's form is not its fringes
+        QVERIFY(Iso_Frm->Lb_IsoDefaults->text().contains(QStringLiteral("光軸 150″ から")));
+        QVERIFY(Iso_Frm->Lb_IsoDefaults->text().contains(QStringLiteral("ニュートン 1・アス 2・クセ 1 本から（λ 546.07 nm）")));
+        QCOMPARE(Iso_Frm->codes(), IsoCodes{});  // a default is no code of the lens's own
+    }
+
+    void codesTravelWithLensFilesAndTheStore()
+    {
+        writeAll(path("codes.siravox"), exampleWithCodes());
+        QVERIFY(screens.set().openLensFile(path("codes.siravox")));
+        QCOMPARE(Iso_Frm->Ed_IsoZuban->text(), QStringLiteral("SV-0001"));
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[5]->text(), QStringLiteral("0.2×45°"));
+        QVERIFY(screens.set().saveLensFile(path("again.siravox")));
+        QCOMPARE(readAll(path("again.siravox")), exampleWithCodes());
+        // Kept between runs.
+        SaveAll();
+        screens.destroy();
+        screens.create(true);
+        screens.start();
+        screens.dialogs.clear();
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[0]->text(), QStringLiteral("3/-(0.5)"));
+        // A lens without codes takes none from the lens before it.
+        QVERIFY(screens.set().openLensFile(Example));
+        QCOMPARE(Iso_Frm->codes(), IsoCodes{});
+        QVERIFY(screens.set().saveLensFile(path("plain.siravox")));
+        QCOMPARE(readAll(path("plain.siravox")), readAll(Example));
+    }
+
+    void theIsoSheetIsCheckedBeforeItIsSaved()
+    {
+        QVERIFY(screens.set().openLensFile(Example));
+        Zumen_Frm->showScreen();
+        QTest::mouseClick(Zumen_Frm->Rg_Yousiki->item(1), Qt::LeftButton);
+        QVERIFY(Zumen_Frm->isoStyle());
+        QVERIFY(Zumen_Frm->isoDrawing());
+        QCOMPARE(Zumen_Frm->isoDrawing()->paper, std::string("A4"));
+        // Warnings are listed beside the sheet; the complete example saves without a question.
+        QVERIFY(Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("ISO 図面の注意：図番がありません")));
+        screens.dialogs.fileName(path("example.pdf"));
+        QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
+        QCOMPARE(screens.dialogs.questions(), QStringList{});
+        QVERIFY(readAll(path("example.pdf")).startsWith("%PDF"));
+
+        // An aspheric side without coefficients is an error: asked about, declined, nothing written.
+        QByteArray bare = readAll(Example);
+        bare.replace("\"K\": \"-0.8\"", "\"K\": \"0\"").replace("\"-2.1\"", "\"0\"").replace("\"3.5\"", "\"0\"");
+        writeAll(path("bare.siravox"), bare);
+        QVERIFY(screens.set().openLensFile(path("bare.siravox")));
+        QVERIFY(Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("ISO 図面の誤り：左面は非球面ですが、係数がありません")));
+        screens.dialogs.clear();
+        screens.dialogs.no();
+        QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
+        QCOMPARE(screens.dialogs.questions().size(), 1);
+        QVERIFY(screens.dialogs.questions().front().contains(QStringLiteral("・左面は非球面ですが、係数がありません")));
+        QVERIFY(screens.dialogs.questions().front().endsWith(QStringLiteral("このまま保存しますか？")));
+        QVERIFY(!QFile::exists(path("bare.pdf")));
+        screens.dialogs.clear();
+        screens.dialogs.yes().fileName(path("bare.pdf"));
+        QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
+        QVERIFY(readAll(path("bare.pdf")).startsWith("%PDF"));
+        // The style is kept between runs.
+        SaveAll();
+        screens.destroy();
+        screens.create(true);
+        screens.start();
+        screens.dialogs.clear();
+        QCOMPARE(Zumen_Frm->Rg_Yousiki->itemIndex(), 1);
+    }
+
+    void theCodesScreenOpensFromTheDrawingScreen()
+    {
+        Zumen_Frm->showScreen();
+        QVERIFY(!Iso_Frm->isVisible());
+        QTest::mouseClick(Zumen_Frm->Btn_Iso, Qt::LeftButton);
+        QVERIFY(Iso_Frm->isVisible());
+        QCOMPARE(Iso_Frm->windowTitle(), QStringLiteral("ISO 10110 の指示"));
+        Iso_Frm->closeScreen();
+        Zumen_Frm->findChild<QAction*>(QStringLiteral("IsoCodes"))->trigger();
+        QVERIFY(Iso_Frm->isVisible());
+    }
+};
+
+QTEST_MAIN(TestIsoFrm)
+#include "tst_isofrm.moc"
