@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The judging core's tests and siravox-analyse --report --jobs 4 built with ThreadSanitizer.
-# Qt is not instrumented: the judging threads use no Qt object (the files are read, and the
-# results written, on the calling thread), so only our own code runs on several threads here.
+# The judging core's tests and siravox-analyse --report --jobs 4, with and without --iso-sheets,
+# built with ThreadSanitizer. Qt is not instrumented: the judging threads use no Qt object (the
+# files are read, and the results written, on the calling thread), and the ISO sheets' threads
+# draw with Qt only one at a time, under our own lock, so the sanitizer sees every hand-over.
 # The screens' judging thread is left out: it hands results to Qt, whose atomics an
 # uninstrumented Qt hides from the sanitizer, and would be reported falsely.
 set -euo pipefail
@@ -23,3 +24,14 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
   exit 1
 fi
 echo "tsan: $(wc -l <"$out") elements judged on 4 threads, no report"
+sheets=$(mktemp -d)
+trap 'rm -f "$out"; rm -rf "$sheets"' EXIT
+status=0
+QT_QPA_PLATFORM=offscreen build-tsan/app/siravox-analyse --report --jobs 4 --iso-sheets "$sheets" examples/*.siravox \
+  app/cli/tests/*.seq app/cli/tests/*.ZMX app/cli/tests/*.json >"$out" 2>"$sheets/stderr" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+  echo "siravox-analyse --iso-sheets under ThreadSanitizer: status $status"
+  cat "$sheets/stderr"
+  exit 1
+fi
+echo "tsan: $(find "$sheets" -name '*.pdf' | wc -l) ISO sheets drawn on 4 threads, no report"

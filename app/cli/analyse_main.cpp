@@ -228,15 +228,16 @@ bool writeIsoSheets(const std::vector<ElementTask>& tasks, const std::vector<Ele
             for (const std::string& e : CheckIsoLens(*task.lens).errors)
                 messages[i].push_back(name + ": ISO 図面の誤り：" + e);
             try {
-                const AnalyseOutcome outcome =
-                    AnalyseLensFile(QByteArray::fromStdString(WriteLensFile(*task.lens)), *left, *right);
-                if (!outcome.ok) {
-                    messages[i].push_back(name + ": ISO 図面を描けません（" + outcome.error + "）");
-                    failed[i] = 1;
+                // The walk is our own code; what draws with Qt runs one thread at a time.
+                if (judged[i].verdict == Verdict::Unreadable) {
+                    // Its line in the report says why; there is no lens to draw.
+                    messages[i].push_back(name + ": ISO 図面を書きません（" + ReasonsText(judged[i].reasons) + "）");
                     continue;
                 }
+                const LensJob job = ReadLensJob(*task.lens);
+                const LensReport report = AnalyseLens(job, *left, *right);
                 const LensJudgement* judgement = judged[i].judged ? &*judged[i].judged : nullptr;
-                IsoSheetInput input = LensIsoSheet(outcome.lens, outcome.job, outcome.result, *left, *right, judgement,
+                IsoSheetInput input = LensIsoSheet(*task.lens, job, report, *left, *right, judgement,
                                                    std::filesystem::path(name).filename().string(), date);
                 const std::lock_guard<std::mutex> lock(drawing);
                 input.measure = IsoTextWidth;

@@ -173,8 +173,14 @@ void LoadIsoStore()
         }
     if (any)
         Iso_Frm->refreshDefaults();
-    if (const std::optional<QString> style = storedText(*store, SheetStyleValue))
-        Zumen_Frm->Rg_Yousiki->setItemIndex(std::max(0, StoredSelection(style->toStdString()).value_or(0)));
+    // Loading writes nothing and paints nothing: the style's reaction is the user's choice.
+    if (const std::optional<QString> style = storedText(*store, SheetStyleValue)) {
+        RadioGroup* group = Zumen_Frm->Rg_Yousiki;
+        const std::function<void()> reaction = std::move(group->onClick);
+        group->onClick = nullptr;
+        group->setItemIndex(std::max(0, StoredSelection(style->toStdString()).value_or(0)));
+        group->onClick = reaction;
+    }
 }
 
 void SaveIsoStore()

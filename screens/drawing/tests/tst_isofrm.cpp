@@ -161,6 +161,13 @@ private slots:
         screens.dialogs.yes().fileName(path("bare.pdf"));
         QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
         QVERIFY(readAll(path("bare.pdf")).startsWith("%PDF"));
+        // Printing asks the same question first.
+        screens.dialogs.clear();
+        screens.dialogs.yes().printTo(path("printed.pdf"));
+        Zumen_Frm->findChild<QAction*>(QStringLiteral("SheetPrint"))->trigger();
+        QCOMPARE(screens.dialogs.questions().size(), 1);
+        QVERIFY(screens.dialogs.questions().front().endsWith(QStringLiteral("このまま印刷しますか？")));
+        QVERIFY(readAll(path("printed.pdf")).startsWith("%PDF"));
         // The style is kept between runs.
         SaveAll();
         screens.destroy();

@@ -1,0 +1,75 @@
+// From a lens file to its ISO 10110 sheet: the analysis, the layout, and the PDF written, for
+// the example lens (A4) and a 100 mm lens with two aspheres (A3).
+#include "drawing/render/isosheetrender.h"
+#include "judge/isoreport.h"
+#include "judge/lensreport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QByteArray example()
+{
+    QFile f(QStringLiteral(SIRAVOX_EXAMPLES "/meniscus.siravox"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray largeTwoAspheres()
+{
+    LensFile lens = ParseLensFile(example());
+    lens[SpecField::LensSize] = FileText("100");
+    lens[SpecField::Yukoukei] = FileText("95");
+    lens[SpecField::Thickness] = FileText("20");
+    lens.left->radius = FileText("300");
+    lens.right = lens.left;
+    lens.right->radius = FileText("800");
+    return QByteArray::fromStdString(WriteLensFile(lens));
+}
+
+void sheet(benchmark::State& state, const QByteArray& text)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("sheet.pdf")).toStdString();
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    for (auto _ : state) {
+        const AnalyseOutcome outcome = AnalyseLensFile(text, *left, *right);
+        IsoSheetInput input = LensIsoSheet(outcome.lens, outcome.job, outcome.result, *left, *right, &outcome.judgement,
+                                           "bench", "2026-12-13");
+        input.measure = IsoTextWidth;
+        QString error;
+        if (!WriteIsoSheet(LayoutIsoSheet(input), path, &error))
+            state.SkipWithError("the sheet was not written");
+    }
+}
+
+void BM_IsoSheetExample(benchmark::State& state)
+{
+    sheet(state, example());
+}
+BENCHMARK(BM_IsoSheetExample)->Unit(benchmark::kMillisecond);
+
+void BM_IsoSheetLargeTwoAspheres(benchmark::State& state)
+{
+    sheet(state, largeTwoAspheres());
+}
+BENCHMARK(BM_IsoSheetLargeTwoAspheres)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
