@@ -324,8 +324,9 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
             p.line(px(left.at(Y)), py(Y), px(right.at(Y)), py(Y));
         p.chain(px(xmin) - 1.5, oy, px(xmax) + 4, oy);
 
-        // Hatching at 45°, 2 mm apart on paper, where the glass is.
-        const double spacing = 2.0 / scale;
+        // Hatching at 45°, 2 mm apart on paper, where the glass is; a section far off the paper
+        // gets no more lines than the paper could show.
+        const double spacing = std::max(2.0 / scale, (xmax - xmin + 2 * rim) / 500);
         const double dy = rim / 300;
         for (double c = xmin - rim; c <= xmax + rim; c += spacing) {
             bool inside = false;
