@@ -466,7 +466,7 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
                     double height = Text) {
         const double top = titleTop + TitleRowHeight * row;
         p.line(titleLeft + from, top, titleLeft + from, top + TitleRowHeight, true);
-        p.text(titleLeft + from + 0.8, top + 2.2, label, 1.6);
+        p.text(titleLeft + from + 0.8, top + 2.4, label, 2.0);
         p.fitted(titleLeft + from + 9, top + TitleRowHeight - 1.6, value, height, to - from - 10);
     };
     for (int r = 1; r < TitleRows; ++r)

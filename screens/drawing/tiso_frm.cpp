@@ -5,7 +5,9 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/widgets.h"
+#include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
+#include "screens/settings/settingsstore.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -114,6 +116,8 @@ bool TIso_Frm::checkField(EntryField* field)
     const std::optional<std::string> error = IsoCodeError(codeOf(field), field->text().toStdString());
     if (!error) {
         field->resetBackgroundColor();
+        SaveIsoStore();
+        Zumen_Frm->IsoCodesChanged();
         return true;
     }
     field->setBackgroundColor(Refused);

@@ -83,7 +83,11 @@ TZumen_Frm::TZumen_Frm()
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
     Rg_Yousiki->onClick = [this] {
         SaveIsoStore();
-        Button1Click();
+        // The drawn lens in the other form; before any sheet, the sheet from the fields.
+        if (m_drawn)
+            paintSheet();
+        else
+            Button1Click();
     };
     onClicked(Btn_Iso, this, [this] { ShowIsoCodes(); });
     auto* iso = new QAction(QStringLiteral("ISO 10110 の指示…"), this);
@@ -146,7 +150,8 @@ void TZumen_Frm::judgeDrawnLens(const SheetInput& in)
                           ? QString::fromStdString(r.text)
                           : QStringLiteral("改善案：%1").arg(QString::fromStdString(r.text)));
     }
-    Lb_Kaizen->setText(lines.join(QLatin1Char('\n')));
+    m_verdictText = lines.join(QLatin1Char('\n'));
+    Lb_Kaizen->setText(m_verdictText);
     Btn_Kaizen->setEnabled(m_judgement && RemedyToApply(*m_judgement));
 }
 
@@ -313,6 +318,11 @@ void TZumen_Frm::Button1Click()
     drawn.source = ExportSource();
     m_drawn = std::move(drawn);
     judgeDrawnLens(in);
+    paintSheet();
+}
+
+void TZumen_Frm::paintSheet()
+{
     drawIsoSheet();
     // Each painting starts from a clean picture, as the window looks once it is uncovered.
     m_sheet.fill(Qt::transparent);
@@ -344,6 +354,7 @@ void TZumen_Frm::drawIsoSheet()
 {
     m_iso.reset();
     m_isoProblem.clear();
+    Lb_Kaizen->setText(m_verdictText);
     if (!isoStyle() || !m_drawn)
         return;
     auto left = std::make_unique<SagProfile>();
@@ -363,8 +374,8 @@ void TZumen_Frm::drawIsoSheet()
     // What a maker would send back, under the verdict.
     const IsoCheck check = CheckIsoLens(m_drawn->texts);
     QStringList lines;
-    if (!Lb_Kaizen->text().isEmpty())
-        lines << Lb_Kaizen->text();
+    if (!m_verdictText.isEmpty())
+        lines << m_verdictText;
     for (const std::string& e : check.errors)
         lines << QStringLiteral("ISO 図面の誤り：%1").arg(QString::fromStdString(e));
     for (const std::string& w : check.warnings)
@@ -386,6 +397,16 @@ bool TZumen_Frm::confirmIsoCheck(const QString& question)
         lines << QStringLiteral("（注意）%1").arg(QString::fromStdString(w));
     lines << QString() << question;
     return appDialogs().ask(lines.join(QLatin1Char('\n')), QStringLiteral("ISO 図面の確認"));
+}
+
+void TZumen_Frm::IsoCodesChanged()
+{
+    // The drawn lens takes the codes as they stand; the rest of it stays as drawn.
+    if (!m_drawn)
+        return;
+    m_drawn->texts.iso = Iso_Frm->codes();
+    if (isoStyle())
+        paintSheet();
 }
 
 void TZumen_Frm::ShowIsoCodes()

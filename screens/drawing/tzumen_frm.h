@@ -79,6 +79,8 @@ public:
     bool confirmIsoCheck(const QString& question);
     // The ISO codes screen.
     void ShowIsoCodes();
+    // A code edited on the codes screen: the drawn lens's ISO sheet shows it at once.
+    void IsoCodesChanged();
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
     bool saveSheet(const QString& path, QString* error) const;
 
@@ -103,7 +105,9 @@ private:
     std::optional<LensJudgement> m_judgement;  // of the drawn lens
     std::optional<IsoDrawing> m_iso;
     QString m_isoProblem;
+    QString m_verdictText;  // the verdict's lines beside the sheet, before the ISO check's
     void drawIsoSheet();
+    void paintSheet();
 };
 
 extern TZumen_Frm* Zumen_Frm;

@@ -143,6 +143,16 @@ private slots:
         QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
         QCOMPARE(screens.dialogs.questions(), QStringList{});
         QVERIFY(readAll(path("example.pdf")).startsWith("%PDF"));
+        // A code typed on the codes screen shows on the sheet at once, once each.
+        Iso_Frm->showScreen();
+        QApplication::setActiveWindow(Iso_Frm);
+        QVERIFY(QTest::qWaitForWindowActive(Iso_Frm));
+        type(Iso_Frm->Ed_IsoZuban, QStringLiteral("SV-0009"));
+        QVERIFY(!Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("図番がありません")));
+        QCOMPARE(Zumen_Frm->Lb_Kaizen->text().count(QStringLiteral("ISO 図面の注意：材料の 0/")), 1);
+        const auto& items = Zumen_Frm->isoDrawing()->items;
+        QVERIFY(std::any_of(items.begin(), items.end(), [](const PaperItem& i) { return i.text == "SV-0009"; }));
+        Iso_Frm->closeScreen();
 
         // An aspheric side without coefficients is an error: asked about, declined, nothing written.
         QByteArray bare = readAll(Example);
