@@ -29,7 +29,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,11 +51,18 @@ public:
         setContextMenuPolicy(Qt::CustomContextMenu);
     }
 
+    std::function<void()> onDoubleClick;
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.drawImage(0, 0, m_sheet);
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (onDoubleClick)
+            runGuarded(onDoubleClick);
     }
 
 private:
@@ -90,6 +99,11 @@ TZumen_Frm::TZumen_Frm()
             Button1Click();
     };
     onClicked(Btn_Iso, this, [this] { ShowIsoCodes(); });
+    static_cast<SheetBox*>(PaintBox1)->onDoubleClick = [this] { ZoomIsoSheet(); };
+    auto* zoom = new QAction(QStringLiteral("ISO 図面を拡大して見る"), this);
+    zoom->setObjectName(QStringLiteral("IsoZoom"));
+    connect(zoom, &QAction::triggered, this, [this] { runGuarded([this] { ZoomIsoSheet(); }); });
+    addAction(zoom);
     auto* iso = new QAction(QStringLiteral("ISO 10110 の指示…"), this);
     iso->setObjectName(QStringLiteral("IsoCodes"));
     connect(iso, &QAction::triggered, this, [this] { runGuarded([this] { ShowIsoCodes(); }); });
@@ -227,7 +241,7 @@ void TZumen_Frm::buildLayout()
         h->addWidget(b);
     }
     bar->adjustSize();
-    bar->move(20, 618);
+    bar->move(20, 623);
     bar->raise();
 
     // What the judgement says of the drawn lens: on the screen, not on the sheet.
@@ -235,13 +249,13 @@ void TZumen_Frm::buildLayout()
     Lb_Kaizen->setParent(content);
     Lb_Kaizen->setWordWrap(true);
     Lb_Kaizen->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lb_Kaizen->setGeometry(20, 675, 820, 320);
+    Lb_Kaizen->setGeometry(20, 680, 820, 315);
     Lb_Kaizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Btn_Kaizen = namedButton(QStringLiteral("Btn_Kaizen"), QStringLiteral("改善案を入れる"));
     Btn_Kaizen->setParent(content);
     Btn_Kaizen->setMinimumWidth(130);
     Btn_Kaizen->adjustSize();
-    Btn_Kaizen->move(860, 675);
+    Btn_Kaizen->move(860, 680);
     Btn_Kaizen->setEnabled(false);
 
     auto* scroll = new QScrollArea(this);
@@ -343,6 +357,13 @@ void TZumen_Frm::paintSheet()
     }
     p.end();
     PaintBox1->update();
+    // An open enlarged view follows the sheet, or closes when there is no ISO sheet.
+    if (m_zoom && m_zoom->isVisible()) {
+        if (m_iso && isoStyle())
+            ZoomIsoSheet();
+        else
+            m_zoom->hide();
+    }
 }
 
 bool TZumen_Frm::isoStyle() const
@@ -407,6 +428,25 @@ void TZumen_Frm::IsoCodesChanged()
     m_drawn->texts.iso = Iso_Frm->codes();
     if (isoStyle())
         paintSheet();
+}
+
+void TZumen_Frm::ZoomIsoSheet()
+{
+    if (!isoStyle() || !m_iso)
+        return;
+    // The sheet at 5 pixels a millimetre, readable as on paper, in a window of its own.
+    if (!m_zoom) {
+        m_zoom = new QScrollArea(this);
+        m_zoom->setObjectName(QStringLiteral("IsoZoomView"));
+        m_zoom->setWindowFlag(Qt::Window);
+        m_zoom->setWindowTitle(QStringLiteral("ISO 図面（拡大）"));
+        m_zoom->setWidget(new QLabel);
+        m_zoom->resize(1200, 800);
+    }
+    static_cast<QLabel*>(m_zoom->widget())->setPixmap(QPixmap::fromImage(RenderIsoSheet(*m_iso, 5)));
+    m_zoom->widget()->adjustSize();
+    m_zoom->show();
+    m_zoom->raise();
 }
 
 void TZumen_Frm::ShowIsoCodes()
@@ -506,6 +546,8 @@ void TZumen_Frm::offerSave(const QPoint& at)
     menu.addAction(findChild<QAction*>(QStringLiteral("SagTableSave")));
     menu.addAction(findChild<QAction*>(QStringLiteral("DxfSave")));
     menu.addAction(findChild<QAction*>(QStringLiteral("IsoCodes")));
+    if (isoStyle())
+        menu.addAction(findChild<QAction*>(QStringLiteral("IsoZoom")));
     QAction* remedy = menu.addAction(QStringLiteral("改善案を入れる"));
     remedy->setEnabled(Btn_Kaizen->isEnabled());
     menu.addSeparator();

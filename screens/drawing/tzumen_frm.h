@@ -25,6 +25,7 @@ struct DrawnLens {
 class EntryField;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class RadioGroup;
 
 class TZumen_Frm : public Screen {
@@ -79,6 +80,8 @@ public:
     bool confirmIsoCheck(const QString& question);
     // The ISO codes screen.
     void ShowIsoCodes();
+    // The ISO sheet at a readable size in a window of its own (double click on the sheet).
+    void ZoomIsoSheet();
     // A code edited on the codes screen: the drawn lens's ISO sheet shows it at once.
     void IsoCodesChanged();
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
@@ -105,6 +108,7 @@ private:
     std::optional<LensJudgement> m_judgement;  // of the drawn lens
     std::optional<IsoDrawing> m_iso;
     QString m_isoProblem;
+    QScrollArea* m_zoom = nullptr;
     QString m_verdictText;  // the verdict's lines beside the sheet, before the ISO check's
     void drawIsoSheet();
     void paintSheet();

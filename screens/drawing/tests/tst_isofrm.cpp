@@ -137,6 +137,11 @@ private slots:
         QVERIFY(Zumen_Frm->isoStyle());
         QVERIFY(Zumen_Frm->isoDrawing());
         QCOMPARE(Zumen_Frm->isoDrawing()->paper, std::string("A4"));
+        // A double click shows it at a readable size.
+        QTest::mouseDClick(Zumen_Frm->PaintBox1, Qt::LeftButton, {}, QPoint(300, 300));
+        auto* zoom = Zumen_Frm->findChild<QWidget*>(QStringLiteral("IsoZoomView"));
+        QVERIFY(zoom && zoom->isVisible());
+        zoom->hide();
         // Warnings are listed beside the sheet; the complete example saves without a question.
         QVERIFY(Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("ISO 図面の注意：図番がありません")));
         screens.dialogs.fileName(path("example.pdf"));
