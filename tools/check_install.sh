@@ -36,7 +36,7 @@ for lang in "" ja/; do
   for term in 'Ctrl+G' 'Ctrl+O' 'Ctrl+S' 'Ctrl+P' '.siravox' '\-\-help'; do
     zcat "$dest/usr/share/man/${lang}man1/siravox.1.gz" | grep -qF -- "$term" || { echo "siravox(1) ${lang}lacks $term"; status=1; }
   done
-  for term in '\-\-plot' '\-\-elements' 'Magnification' 'LensForm'; do
+  for term in '\-\-plot' '\-\-elements' 'Magnification' 'LensForm' '\-\-iso\-sheet' 'Iso'; do
     zcat "$dest/usr/share/man/${lang}man1/siravox-analyse.1.gz" | grep -qF -- "$term" || { echo "siravox-analyse(1) ${lang}lacks $term"; status=1; }
   done
 done
