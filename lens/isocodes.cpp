@@ -3,7 +3,7 @@
 
 #include "platform/numbers.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
