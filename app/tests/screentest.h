@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -151,6 +152,20 @@ inline void pressEnter(QWidget* field)
 inline QWidget* focusedIn(QWidget* screen)
 {
     return screen->focusWidget();
+}
+
+// A file's bytes; empty when it cannot be read (a missing file compares unequal to any content).
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 // The user's click on a radio item, on its indicator (a wide item does not take clicks past its text).

@@ -9,18 +9,6 @@
 
 #include <memory>
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
-
-} // namespace
-
 class TestProgramAndCli : public QObject {
     Q_OBJECT
     TestScreens screens;

@@ -25,19 +25,6 @@ const char* const Design = "SO 0 1e10\n"
                            "S 45 5 NBK7_SCHOTT\nDIF DOE\nCIR 9\nS -45 2\nCIR 9\n"
                            "SI 0 0\n";
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString cell(int row, int column)
 {
     QTableWidgetItem* item = Hantei_Frm->Tb_Hantei->item(row, column);
