@@ -2,10 +2,9 @@
 #include "drawing/render/isosheetrender.h"
 
 #include "drawing/render/sheetrender.h"
-#include "platform/files.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -202,27 +201,19 @@ bool PaintIsoSheetPage(const IsoDrawing& drawing, QPagedPaintDevice& device)
 
 bool WriteIsoSheet(const IsoDrawing& drawing, const std::string& path, QString* error)
 {
-    std::string suffix;
-    try {
-        suffix = CheckDrawingTarget(path, {"pdf", "svg", "png"}, "ISO 図面は .pdf、.svg、.png のいずれかで保存します");
-    } catch (const FileError& e) {
-        if (error)
-            *error = QString::fromStdString(e.what());
-        return false;
-    }
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    bool drawn = true;
-    if (suffix == "png") {
-        drawn = RenderIsoSheet(drawing, 200 / 25.4).save(&file, "PNG");
-    } else if (suffix == "pdf") {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(1200);
-        pdf.setTitle(QStringLiteral("レンズ要素図（ISO 10110）"));
-        pdf.setCreator(QStringLiteral("Siravox"));
-        drawn = PaintIsoSheetPage(drawing, pdf);
-    } else {
-        drawn = file.write(IsoSheetSvg(drawing)) >= 0;
-    }
-    return WriteRenderedFile(drawn, file.data(), path, error);
+    return WriteDrawing(
+        path, {"pdf", "svg", "png"}, "ISO 図面は .pdf、.svg、.png のいずれかで保存します",
+        [&](const std::string& suffix, QIODevice& file) {
+            if (suffix == "png")
+                return RenderIsoSheet(drawing, 200 / 25.4).save(&file, "PNG");
+            if (suffix == "pdf") {
+                QPdfWriter pdf(&file);
+                pdf.setResolution(1200);
+                pdf.setTitle(QStringLiteral("レンズ要素図（ISO 10110）"));
+                pdf.setCreator(QStringLiteral("Siravox"));
+                return PaintIsoSheetPage(drawing, pdf);
+            }
+            return file.write(IsoSheetSvg(drawing)) >= 0;
+        },
+        error);
 }

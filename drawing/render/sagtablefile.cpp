@@ -2,10 +2,9 @@
 #include "drawing/render/sagtablefile.h"
 
 #include "drawing/render/sheetrender.h"
-#include "platform/files.h"
 #include "platform/numbers.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -146,28 +145,17 @@ bool paintPdf(const SagTableDocument& doc, QPdfWriter& pdf)
 
 bool WriteSagTable(const SagTableDocument& document, const std::string& path, QString* error)
 {
-    auto fail = [&](const QString& message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    std::string suffix;
-    try {
-        suffix = CheckDrawingTarget(path, {"csv", "pdf"}, "サグ表は .csv か .pdf で保存します");
-    } catch (const FileError& e) {
-        return fail(QString::fromStdString(e.what()));
-    }
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    bool drawn = false;
-    if (suffix == "csv") {
-        const std::string csv = SagTableCsv(document);
-        drawn = file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
-    } else {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(QStringLiteral("サグ表"));
-        pdf.setCreator(QStringLiteral("Siravox"));
-        drawn = paintPdf(document, pdf);
-    }
-    return WriteRenderedFile(drawn, file.data(), path, error);
+    return WriteDrawing(
+        path, {"csv", "pdf"}, "サグ表は .csv か .pdf で保存します",
+        [&](const std::string& suffix, QIODevice& file) {
+            if (suffix == "csv") {
+                const std::string csv = SagTableCsv(document);
+                return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+            }
+            QPdfWriter pdf(&file);
+            pdf.setTitle(QStringLiteral("サグ表"));
+            pdf.setCreator(QStringLiteral("Siravox"));
+            return paintPdf(document, pdf);
+        },
+        error);
 }

@@ -350,32 +350,38 @@ bool WriteRenderedFile(bool drawn, const QByteArray& bytes, const std::string& p
     return false;
 }
 
-bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
+bool WriteDrawing(const std::string& path, std::initializer_list<std::string_view> suffixes, const std::string& refusal,
+                  const std::function<bool(const std::string& suffix, QIODevice& file)>& draw, QString* error)
 {
-    auto fail = [&](const QString& message) {
-        if (error)
-            *error = message;
-        return false;
-    };
     std::string suffix;
     try {
-        suffix = CheckDrawingTarget(path, {"png", "pdf", "svg"}, "図面は .png、.pdf、.svg のいずれかで保存します");
+        suffix = CheckDrawingTarget(path, suffixes, refusal);
     } catch (const FileError& e) {
-        return fail(QString::fromStdString(e.what()));
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
     }
     QBuffer file;
     file.open(QIODevice::WriteOnly);
-    bool drawn = true;
-    if (suffix == "png") {
-        drawn = RenderSheet(ops, Qt::white).save(&file, "PNG");
-    } else if (suffix == "pdf") {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(96);
-        pdf.setTitle(QStringLiteral("図面"));
-        pdf.setCreator(QStringLiteral("Siravox"));
-        drawn = PaintSheetPage(ops, pdf);
-    } else {
-        drawn = file.write(SheetSvg(ops)) >= 0;
-    }
+    const bool drawn = draw(suffix, file);
     return WriteRenderedFile(drawn, file.data(), path, error);
+}
+
+bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
+{
+    return WriteDrawing(
+        path, {"png", "pdf", "svg"}, "図面は .png、.pdf、.svg のいずれかで保存します",
+        [&](const std::string& suffix, QIODevice& file) {
+            if (suffix == "png")
+                return RenderSheet(ops, Qt::white).save(&file, "PNG");
+            if (suffix == "pdf") {
+                QPdfWriter pdf(&file);
+                pdf.setResolution(96);
+                pdf.setTitle(QStringLiteral("図面"));
+                pdf.setCreator(QStringLiteral("Siravox"));
+                return PaintSheetPage(ops, pdf);
+            }
+            return file.write(SheetSvg(ops)) >= 0;
+        },
+        error);
 }

@@ -6,6 +6,11 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -38,3 +43,9 @@ bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
 // Bytes drawn for a file, written through the one writer; false with its message when the
 // drawing failed or the file cannot be written.
 bool WriteRenderedFile(bool drawn, const QByteArray& bytes, const std::string& path, QString* error);
+
+// A drawing written by the file's suffix: the target checked first (one of `suffixes`, else
+// "PATH: refusal"), then drawn into memory by `draw` (false when it could not be) and written
+// through the one writer. False with a one-line message otherwise.
+bool WriteDrawing(const std::string& path, std::initializer_list<std::string_view> suffixes, const std::string& refusal,
+                  const std::function<bool(const std::string& suffix, QIODevice& file)>& draw, QString* error);
