@@ -274,7 +274,45 @@ struct Layout {
     bool overflow = false;
 };
 
-Layout layout(const IsoSheetInput& in, bool a3, double scale)
+// Both sides in lens coordinates and the box they span along the axis, built once a sheet.
+struct Section {
+    Curve left, right;
+    double h, rim, xmin, xmax;
+};
+
+Section sectionOf(const IsoSheetInput& in)
+{
+    const LensSpec& s = in.spec;
+    const double h = s.LensSize / 2;
+    const int form = s.LensForm;
+    Section c{curveOf(in.left, 0.0, form == 3 ? -1.0 : 1.0, h), curveOf(in.right, s.Thickness, form == 0 ? -1.0 : 1.0, h),
+              h, 0, 0, s.Thickness};
+    c.rim = std::min(c.left.y.back(), c.right.y.back());
+    for (const Curve* side : {&c.left, &c.right})
+        for (const double x : side->x) {
+            c.xmin = std::min(c.xmin, x);
+            c.xmax = std::max(c.xmax, x);
+        }
+    return c;
+}
+
+// Where the lens itself may go on a paper: the section's box less room for its dimensions.
+struct Area {
+    double left, top, right, bottom;
+};
+
+Area lensArea(const Frame& f)
+{
+    return {f.sectionLeft + 24, f.sectionTop + 12, f.sectionRight - 16, f.sectionBottom - 14};
+}
+
+bool sectionFits(const Section& c, bool a3, double scale)
+{
+    const Area a = lensArea(frameOf(a3));
+    return (c.xmax - c.xmin) * scale <= a.right - a.left && 2 * c.h * scale <= a.bottom - a.top;
+}
+
+Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double scale)
 {
     Layout out;
     IsoDrawing& d = out.drawing;
@@ -291,21 +329,12 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
 
     // The section.
     const LensSpec& s = in.spec;
-    const double h = s.LensSize / 2;
-    const int form = s.LensForm;
-    const Curve left = curveOf(in.left, 0.0, form == 3 ? -1.0 : 1.0, h);
-    const Curve right = curveOf(in.right, s.Thickness, form == 0 ? -1.0 : 1.0, h);
-    const double rim = std::min(left.y.back(), right.y.back());
-    double xmin = 0, xmax = s.Thickness;
-    for (const Curve* c : {&left, &right})
-        for (const double x : c->x) {
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-        }
-    const double areaLeft = f.sectionLeft + 24, areaRight = f.sectionRight - 16;
-    const double areaTop = f.sectionTop + 12, areaBottom = f.sectionBottom - 14;
-    const double ox = (areaLeft + areaRight) / 2 - (xmin + xmax) / 2 * scale;
-    const double oy = (areaTop + areaBottom) / 2;
+    const Curve& left = section.left;
+    const Curve& right = section.right;
+    const double h = section.h, rim = section.rim, xmin = section.xmin, xmax = section.xmax;
+    const Area area = lensArea(f);
+    const double ox = (area.left + area.right) / 2 - (xmin + xmax) / 2 * scale;
+    const double oy = (area.top + area.bottom) / 2;
     auto px = [&](double X) { return ox + X * scale; };
     auto py = [&](double Y) { return oy - Y * scale; };
 
@@ -413,8 +442,8 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
     };
     const std::vector<std::pair<std::string, std::string>> fields[3] = {
         sideRows(in.left, in.codes.left),
-        {{"硝材", ShownGlassName(in.glass[1] == "\"  \"" ? std::string() : in.glass[1], in.glass[2])},
-         {"メーカー", in.glass[0] == "\"  \"" ? std::string() : in.glass[0]},
+        {{"硝材", ShownGlassName(in.glass[1], in.glass[2])},
+         {"メーカー", in.glass[0]},
          {"nd", in.glass[2]},
          {"νd", in.glass[3]},
          {"応力", in.codes.stress},
@@ -509,7 +538,7 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
         p.text(f.columnLeft, cy, std::string(name) + "　非球面（ISO 10110-12）", 3.0);
         cy += 5;
         std::vector<std::string> lines{
-            "z(h) = (h²/R) / (1 + √(1 − (1 + K)·h²/R²)) + Σ A_i·h^i　（i = 1 … 20）",
+            std::string(IsoEquationText) + "　（i = 1 … 20）",
             "z：頂点からの光軸方向のサグ量（mm、R が正の面では曲率中心の側を正）　h：光軸からの高さ（mm）",
             "係数はレンズの値のとおり：A_i = A × 10^−E",
             "R = " + ShownDecimal(pr.Radius, RadiusDecimals) + "　　K = " + ShortestText(pr.K),
@@ -553,10 +582,10 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
             for (size_t r = 0; r < perGroup && static_cast<size_t>(g) * perGroup + r < count; ++r) {
                 const SagRow& row = side->sagRows[static_cast<size_t>(g) * perGroup + r];
                 const double ry = headY + 4.4 + 3.3 * static_cast<double>(r);
-                p.text(gx + 11, ry, FormatFixed(row.Y, decimals), 2.2, PaperItem::Anchor::Right);
-                p.text(gx + 28, ry, FormatFixed(row.Z, 6), 2.2, PaperItem::Anchor::Right);
-                p.text(gx + 42, ry, std::isfinite(row.departure) ? FormatFixed(row.departure, 3) : Dash, 2.2,
-                       PaperItem::Anchor::Right);
+                const auto cells = IsoSagRowTexts(row, decimals);
+                p.text(gx + 11, ry, cells[0], 2.2, PaperItem::Anchor::Right);
+                p.text(gx + 28, ry, cells[1], 2.2, PaperItem::Anchor::Right);
+                p.text(gx + 42, ry, cells[2], 2.2, PaperItem::Anchor::Right);
             }
         }
         cy = headY + 4.4 + 3.3 * static_cast<double>(perGroup) + 4;
@@ -569,26 +598,13 @@ Layout layout(const IsoSheetInput& in, bool a3, double scale)
     return out;
 }
 
-bool sectionFits(const IsoSheetInput& in, bool a3, double scale)
-{
-    const Frame f = frameOf(a3);
-    const LensSpec& s = in.spec;
-    const double h = s.LensSize / 2;
-    const int form = s.LensForm;
-    const Curve left = curveOf(in.left, 0.0, form == 3 ? -1.0 : 1.0, h);
-    const Curve right = curveOf(in.right, s.Thickness, form == 0 ? -1.0 : 1.0, h);
-    double xmin = 0, xmax = s.Thickness;
-    for (const Curve* c : {&left, &right})
-        for (const double x : c->x) {
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-        }
-    const double areaWidth = f.sectionRight - 16 - (f.sectionLeft + 24);
-    const double areaHeight = f.sectionBottom - 14 - (f.sectionTop + 12);
-    return (xmax - xmin) * scale <= areaWidth && 2 * h * scale <= areaHeight;
-}
-
 } // namespace
+
+std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals)
+{
+    return {FormatFixed(row.Y, heightDecimals), FormatFixed(row.Z, 6),
+            std::isfinite(row.departure) ? FormatFixed(row.departure, 3) : Dash};
+}
 
 std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric)
 {
@@ -605,13 +621,14 @@ std::string IsoCoefficientText(const SurfacePrescription& p, size_t i)
 
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in)
 {
-    if (sectionFits(in, false, 1)) {
-        Layout a4 = layout(in, false, 1);
+    const Section section = sectionOf(in);
+    if (sectionFits(section, false, 1)) {
+        Layout a4 = layout(in, section, false, 1);
         if (!a4.overflow)
             return std::move(a4.drawing);
     }
     for (const double scale : {1.0, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01})
-        if (sectionFits(in, true, scale))
-            return layout(in, true, scale).drawing;
-    return layout(in, true, 0.01).drawing;
+        if (sectionFits(section, true, scale))
+            return layout(in, section, true, scale).drawing;
+    return layout(in, section, true, 0.01).drawing;
 }

@@ -62,7 +62,7 @@ struct IsoSheetInput {
     IsoSideInput left;
     IsoSideInput right;
     double edgeThickness = NAN;
-    std::array<std::string, 4> glass;     // maker, name, nd, vd
+    std::array<std::string, 4> glass;     // maker, name, nd, vd; empty where none is given
     std::array<std::string, 3> customer;  // company, contact person, telephone
     IsoCodes codes;                       // the defaults already in
     std::string source;                   // the lens or design file and element
@@ -75,6 +75,11 @@ struct IsoSheetInput {
 // The sheet: A4 when the section fits at 1:1 and the blocks fit, else A3 (at a reduced scale
 // when the section does not fit at 1:1 there either).
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in);
+
+// The sag as Siravox evaluates it, as the ISO 10110-12 block states it.
+inline constexpr const char* IsoEquationText = "z(h) = (h²/R) / (1 + √(1 − (1 + K)·h²/R²)) + Σ A_i·h^i";
+// A sag-table row as printed: the height at the step's decimals, z to 0.000001 mm, Δ to 0.001 µm.
+std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals);
 
 // The radius as the table shows it: 平面 for a plane, "ASPH R …" for an aspheric side.
 std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric);

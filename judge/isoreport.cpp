@@ -188,9 +188,11 @@ std::vector<std::string> VerdictLines(const LensJudgement& judgement)
     return lines;
 }
 
-IsoSheetInput LensIsoSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
-                           const SagProfile& right, const LensJudgement* judgement, const std::string& source,
-                           const std::string& date)
+namespace {
+
+// What the ISO sheet and the DXF's table say of the lens, without its profiles and verdict: the
+// report brings each side's rim sag and best-fit sphere where the lens was analysed.
+IsoSheetInput isoInput(const LensFile& lens, const LensJob& job, const LensReport& report)
 {
     IsoSheetInput in;
     LensSpec& s = in.spec;
@@ -201,42 +203,45 @@ IsoSheetInput LensIsoSheet(const LensFile& lens, const LensJob& job, const LensR
     s.LensSeido = valueOf(lens, SpecField::LensSeido).value_or(NAN);
     s.ThicknessSeido = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
     const double h = job.lensSize / 2;
-    auto side = [&](const SurfaceInput& surface, const SideReport& r, const SagProfile& profile, bool isAspheric) {
+    auto side = [&](const SurfaceInput& surface, const SideReport* r, bool isAspheric) {
         IsoSideInput out;
         out.aspheric = isAspheric;
-        out.prescription.Radius = surface.radius;
-        out.prescription.K = surface.K;
-        out.prescription.A = surface.A;
-        out.prescription.E = surface.E;
-        out.prescription.EdgeSag = r.edgeSag;
-        out.profile = &profile;
-        out.bestFitRadius = r.figures.bfsRadius;
+        out.prescription = PrescriptionOf(surface, r ? r->edgeSag : 0);
+        out.bestFitRadius = r ? r->figures.bfsRadius : NAN;
         if (isAspheric) {
             out.sagStep = DefaultSagStep(h);
             out.sagRows = SagTableRows(ShapeOf(surface), h, out.sagStep);
         }
         return out;
     };
-    in.left = side(job.left, report.left, left, aspheric(lens.left));
-    if (job.right && report.right && job.lensForm != 1) {
-        in.right = side(*job.right, *report.right, right, aspheric(lens.right));
+    in.left = side(job.left, &report.left, aspheric(lens.left));
+    if (job.right && job.lensForm != 1) {
+        in.right = side(*job.right, report.right ? &*report.right : nullptr, aspheric(lens.right));
     } else {
         in.right.present = false;
         in.right.prescription.Radius = 1e30;
     }
     in.edgeThickness = report.edgeThickness;
-    for (size_t i = 0; i < in.glass.size(); ++i)
-        in.glass[i] = given(lens.glass[i]) ? *lens.glass[i] : std::string();
-    if (given(lens.glass[0]) && given(lens.glass[1]))
-        if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
-            if (in.glass[2].empty())
-                in.glass[2] = NdText(*g);
-            if (in.glass[3].empty())
-                in.glass[3] = VdText(*g);
-        }
+    in.glass = FileGlass(lens, "");
+    for (std::string& g : in.glass)
+        if (g == GlassPlaceholder)
+            g.clear();
     for (size_t i = 0; i < in.customer.size(); ++i)
         in.customer[i] = lens.customer[i].value_or("");
     in.codes = LensIsoCodes(lens);
+    return in;
+}
+
+} // namespace
+
+IsoSheetInput LensIsoSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
+                           const SagProfile& right, const LensJudgement* judgement, const std::string& source,
+                           const std::string& date)
+{
+    IsoSheetInput in = isoInput(lens, job, report);
+    in.left.profile = &left;
+    if (in.right.present)
+        in.right.profile = &right;
     in.source = source;
     in.date = date;
     if (judgement)
@@ -247,13 +252,14 @@ IsoSheetInput LensIsoSheet(const LensFile& lens, const LensJob& job, const LensR
 DxfLens IsoSection(const LensFile& lens, const LensJob& job)
 {
     DxfLens d = LensSection(job);
-    d.effectiveDiameter = valueOf(lens, SpecField::Yukoukei).value_or(NAN);
-    d.sizeTolerance = valueOf(lens, SpecField::LensSeido).value_or(NAN);
-    d.thicknessTolerance = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
-    const IsoCodes codes = LensIsoCodes(lens);
-    d.leftChamfer = ChamferWidth(codes.left.chamfer).value_or(NAN);
-    d.rightChamfer = ChamferWidth(codes.right.chamfer).value_or(NAN);
+    const IsoSheetInput in = isoInput(lens, job, LensReport{});
+    d.effectiveDiameter = in.spec.Yukoukei;
+    d.sizeTolerance = in.spec.LensSeido;
+    d.thicknessTolerance = in.spec.ThicknessSeido;
+    d.leftChamfer = ChamferWidth(in.codes.left.chamfer).value_or(NAN);
+    d.rightChamfer = ChamferWidth(in.codes.right.chamfer).value_or(NAN);
 
+    // Each line the non-empty parts, a label before those that are not codes.
     auto join = [](const std::vector<std::pair<std::string, std::string>>& parts) {
         std::string out;
         for (const auto& [label, value] : parts)
@@ -262,47 +268,41 @@ DxfLens IsoSection(const LensFile& lens, const LensJob& job)
         return out;
     };
     const std::string effective = std::isfinite(d.effectiveDiameter) ? mm(d.effectiveDiameter) : std::string();
-    auto sideLine = [&](const char* name, const SurfaceInput* s, bool isAspheric, const IsoSideCodes& c) {
-        SurfacePrescription p;
-        p.Radius = s ? s->radius : 1e30;
-        return std::string(name) + "：" +
-               join({{"R", IsoRadiusText(p, isAspheric)}, {"Øe", effective}, {"", c.form}, {"", c.centring},
-                     {"", c.imperfections}, {"", c.laser}, {"コート", c.coating}, {"面取り", c.chamfer}});
+    const std::pair<const IsoSideInput*, const IsoSideCodes*> sides[] = {{&in.left, &in.codes.left},
+                                                                        {&in.right, &in.codes.right}};
+    const char* names[] = {"左面（面 1）", "右面（面 2）"};
+    auto sideLine = [&](size_t k) {
+        const auto& [side, c] = sides[k];
+        return std::string(names[k]) + "：" +
+               join({{"R", IsoRadiusText(side->prescription, side->aspheric)}, {"Øe", effective}, {"", c->form},
+                     {"", c->centring}, {"", c->imperfections}, {"", c->laser}, {"コート", c->coating},
+                     {"面取り", c->chamfer}});
     };
-    const bool flatRight = job.lensForm == 1 || !job.right;
-    d.table.push_back(sideLine("左面（面 1）", &job.left, aspheric(lens.left), codes.left));
-    d.table.push_back("材料：" + join({{"", ShownGlassName(given(lens.glass[1]) ? *lens.glass[1] : std::string(),
-                                                        lens.glass[2].value_or(""))},
-                                      {"", given(lens.glass[0]) ? *lens.glass[0] : std::string()},
-                                      {"nd", given(lens.glass[2]) ? *lens.glass[2] : std::string()},
-                                      {"νd", given(lens.glass[3]) ? *lens.glass[3] : std::string()},
-                                      {"", codes.stress},
-                                      {"", codes.bubbles},
-                                      {"", codes.inhomogeneity}}));
-    d.table.push_back(sideLine("右面（面 2）", flatRight ? nullptr : &*job.right, !flatRight && aspheric(lens.right), codes.right));
-    const double h = job.lensSize / 2;
-    for (const auto& [name, s, isAspheric] : {std::tuple{"左面（面 1）", &job.left, aspheric(lens.left)},
-                                              std::tuple{"右面（面 2）", flatRight ? nullptr : &*job.right,
-                                                         !flatRight && aspheric(lens.right)}}) {
-        if (!s || !isAspheric)
+    d.table.push_back(sideLine(0));
+    d.table.push_back("材料：" + join({{"", ShownGlassName(in.glass[1], in.glass[2])},
+                                      {"", in.glass[0]},
+                                      {"nd", in.glass[2]},
+                                      {"νd", in.glass[3]},
+                                      {"", in.codes.stress},
+                                      {"", in.codes.bubbles},
+                                      {"", in.codes.inhomogeneity}}));
+    d.table.push_back(sideLine(1));
+    for (size_t k = 0; k < 2; ++k) {
+        const IsoSideInput& side = *sides[k].first;
+        if (!side.present || !side.aspheric)
             continue;
-        SurfacePrescription p;
-        p.Radius = s->radius;
-        p.K = s->K;
-        p.A = s->A;
-        p.E = s->E;
-        d.table.push_back(std::string(name) + " 非球面（ISO 10110-12）：z(h) = (h²/R) / (1 + √(1 − (1 + K)·h²/R²)) + Σ A_i·h^i");
+        const SurfacePrescription& p = side.prescription;
+        d.table.push_back(std::string(names[k]) + " 非球面（ISO 10110-12）：" + IsoEquationText);
         std::string terms = "R = " + ShownDecimal(p.Radius, RadiusDecimals) + "  K = " + ShortestText(p.K);
         for (size_t i = 1; i <= 20; ++i)
             if (p.A[i] != 0)
                 terms += "  " + IsoCoefficientText(p, i);
         d.table.push_back(terms);
-        const double step = DefaultSagStep(h);
-        const int decimals = SagStepDecimals(step);
         d.table.push_back("h  z  Δ (µm)");
-        for (const SagRow& r : SagTableRows(ShapeOf(*s), h, step))
-            d.table.push_back(FormatFixed(r.Y, decimals) + "  " + FormatFixed(r.Z, 6) + "  " +
-                              (std::isfinite(r.departure) ? FormatFixed(r.departure, 3) : std::string("―")));
+        for (const SagRow& r : side.sagRows) {
+            const auto cells = IsoSagRowTexts(r, SagStepDecimals(side.sagStep));
+            d.table.push_back(cells[0] + "  " + cells[1] + "  " + cells[2]);
+        }
     }
     return d;
 }

@@ -25,11 +25,7 @@ void checkRanges(const LensJob& job)
 SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job, AnalysisState& state,
                   SagProfile& profile, SideSeries* series)
 {
-    SurfacePrescription p;
-    p.Radius = surface.radius;
-    p.K = surface.K;
-    p.A = surface.A;
-    p.E = surface.E;
+    SurfacePrescription p = PrescriptionOf(surface);
     SideReport report;
     report.rimSag = ComputeEdgeSag(p, job.lensSize);
     report.edgeSag = p.EdgeSag;
@@ -60,6 +56,17 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
 }
 
 } // namespace
+
+SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag)
+{
+    SurfacePrescription p;
+    p.Radius = surface.radius;
+    p.K = surface.K;
+    p.A = surface.A;
+    p.E = surface.E;
+    p.EdgeSag = edgeSag;
+    return p;
+}
 
 SurfaceShape ShapeOf(const SurfaceInput& surface)
 {

@@ -3,6 +3,7 @@
 
 #include "drawing/notes.h"
 #include "surface/analysis.h"
+#include "surface/prescription.h"
 
 #include <array>
 #include <cmath>
@@ -49,6 +50,8 @@ struct LensReport {
 
 // The surface as the walk evaluates it: c = 1/R, K and a_i = 10^(−E_i) × A_i.
 SurfaceShape ShapeOf(const SurfaceInput& surface);
+// The surface as the screens and sheets hold it, with its rim sag truncated as shown.
+SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag = 0);
 
 // A lens the screens would refuse; the message is the screens' own (UTF-8, one line).
 class LensJobError : public std::runtime_error {

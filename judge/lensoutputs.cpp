@@ -34,18 +34,9 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     in.spec.Thickness = job.thickness;
     in.spec.LensForm = job.lensForm;
 
-    auto prescription = [](const SurfaceInput& s, double edgeSag) {
-        SurfacePrescription p;
-        p.Radius = s.radius;
-        p.K = s.K;
-        p.A = s.A;
-        p.E = s.E;
-        p.EdgeSag = edgeSag;
-        return p;
-    };
-    in.left = {prescription(job.left, report.left.edgeSag), &left};
+    in.left = {PrescriptionOf(job.left, report.left.edgeSag), &left};
     if (job.right)
-        in.right = {prescription(*job.right, report.right ? report.right->edgeSag : 0), report.right ? &right : nullptr};
+        in.right = {PrescriptionOf(*job.right, report.right ? report.right->edgeSag : 0), report.right ? &right : nullptr};
     in.edgeThickness = report.edgeThickness;
     in.leftFinalAngle = report.left.finalAngleShown;
     in.leftInflection = report.left.inflection ? 1 : 0;
@@ -55,18 +46,24 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     }
     for (size_t i = 0; i < in.customer.size(); ++i)
         in.customer[i] = lens.customer[i].value_or(CustomerLayoutTexts[i]);
-    for (size_t i = 0; i < in.glass.size(); ++i)
-        in.glass[i] = lens.glass[i].value_or(GlassPlaceholder);
-    // A catalogue glass named by maker and name brings its nd and vd where the file has none.
-    if (lens.glass[0] && lens.glass[1])
-        if (const GlassEntry* g = FindGlass(in.glass[0], in.glass[1])) {
-            if (!lens.glass[2])
-                in.glass[2] = NdText(*g);
-            if (!lens.glass[3])
-                in.glass[3] = VdText(*g);
-        }
+    in.glass = FileGlass(lens, GlassPlaceholder);
     in.maker = MakerDetails();
     return in;
+}
+
+std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing)
+{
+    std::array<std::string, 4> glass;
+    for (size_t i = 0; i < glass.size(); ++i)
+        glass[i] = lens.glass[i].value_or(missing);
+    if (lens.glass[0] && lens.glass[1])
+        if (const GlassEntry* g = FindGlass(glass[0], glass[1])) {
+            if (!lens.glass[2])
+                glass[2] = NdText(*g);
+            if (!lens.glass[3])
+                glass[3] = VdText(*g);
+        }
+    return glass;
 }
 
 SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const LensReport& report, double step)
@@ -89,11 +86,7 @@ SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const Le
     auto side = [&](bool left, const SurfaceInput& s, const SideReport& r) {
         SagTableSide t;
         t.left = left;
-        t.prescription.Radius = s.radius;
-        t.prescription.K = s.K;
-        t.prescription.A = s.A;
-        t.prescription.E = s.E;
-        t.prescription.EdgeSag = r.edgeSag;
+        t.prescription = PrescriptionOf(s, r.edgeSag);
         t.figures = r.figures;
         t.rows = SagTableRows(ShapeOf(s), h, step);
         doc.sides.push_back(t);

@@ -8,6 +8,7 @@
 #include "judge/lensreport.h"
 #include "surface/sagtable.h"
 
+#include <array>
 #include <string>
 
 // The recorded profiles as CSV (side,n,Y,Z); the file appears whole or not at all.
@@ -16,6 +17,9 @@ void WriteProfileCsv(const std::string& path, const SagProfile& left, const SagP
 // values, customer, glass); missing values as the screens start with them.
 SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport& report, const SagProfile& left,
                      const SagProfile& right, double magnification);
+// The glass as the file names it (maker, name, nd, vd), `missing` for what it lacks; a catalogue
+// glass named by maker and name brings its nd and vd where the file has none.
+std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing);
 // The sag table of the analysed lens (step 0: the default rule); InputError for a step
 // outside 0 < S ≤ h or one that gives more rows than MaxSagRows.
 SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const LensReport& report, double step);
