@@ -406,8 +406,10 @@ void TZumen_Frm::drawIsoSheet()
 
 bool TZumen_Frm::confirmIsoCheck(const QString& question)
 {
-    if (!m_drawn)
-        return true;
+    if (!m_iso) {
+        appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
+        return false;
+    }
     const IsoCheck check = CheckIsoLens(m_drawn->texts);
     if (check.errors.empty())
         return true;
@@ -489,10 +491,6 @@ bool TZumen_Frm::saveSheet(const QString& path, QString* error) const
 void TZumen_Frm::Button3Click()
 {
     if (isoStyle()) {
-        if (!m_iso) {
-            appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
-            return;
-        }
         if (!confirmIsoCheck(QStringLiteral("このまま保存しますか？")))
             return;
         const IsoDrawing drawing = *m_iso;
@@ -511,10 +509,6 @@ void TZumen_Frm::Button3Click()
 void TZumen_Frm::PrintSheet()
 {
     if (isoStyle()) {
-        if (!m_iso) {
-            appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
-            return;
-        }
         if (!confirmIsoCheck(QStringLiteral("このまま印刷しますか？")))
             return;
         QPrinter printer(QPrinter::HighResolution);

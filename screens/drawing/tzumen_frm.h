@@ -75,8 +75,8 @@ public:
     // when the lens cannot be drawn (isoProblem says why).
     const std::optional<IsoDrawing>& isoDrawing() const { return m_iso; }
     const QString& isoProblem() const { return m_isoProblem; }
-    // The completeness check of the drawn lens: errors are asked about before a save or print.
-    // False when the user declines.
+    // Before the ISO sheet is saved or printed: none yet is told; the completeness check's errors
+    // are asked about. False when there is no sheet or the user declines.
     bool confirmIsoCheck(const QString& question);
     // The ISO codes screen.
     void ShowIsoCodes();
