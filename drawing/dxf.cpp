@@ -66,13 +66,6 @@ std::string shownLength(double v)
     return ShownDecimal(v, LengthDecimals);
 }
 
-// A radius as the screens show it; a plane (a radius of 1E30 or more, or none) as ∞, written as
-// DXF writes a character outside its code page.
-std::string shownRadius(double r)
-{
-    return IsPlaneRadius(r) || !std::isfinite(r) ? "\\U+221E" : ShownDecimal(r, RadiusDecimals);
-}
-
 const char* const Dashed = "DASHED";
 
 // Far more than a section at 0.01 mm can need (a 2 m lens is some 10 MB).
@@ -392,10 +385,10 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     const double textX = xmax + 6 * height;
     text(textX, h - height, "D " + shownLength(lens.lensSize));
     text(textX, h - 2.5 * height, "T " + shownLength(T));
-    text(textX, h - 4 * height, "R1 " + shownRadius(lens.leftRadius));
+    text(textX, h - 4 * height, "R1 " + RadiusText(lens.leftRadius));
     double lineY = h - 5.5 * height;
     if (lens.lensForm != 1) {
-        text(textX, lineY, "R2 " + shownRadius(lens.rightRadius));
+        text(textX, lineY, "R2 " + RadiusText(lens.rightRadius));
         lineY -= 1.5 * height;
     }
     for (const std::string& line : lens.table) {

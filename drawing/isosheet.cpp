@@ -540,8 +540,8 @@ Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double s
         std::vector<std::string> lines{
             std::string(IsoEquationText) + "　（i = 1 … 20）",
             "z：頂点からの光軸方向のサグ量（mm、R が正の面では曲率中心の側を正）　h：光軸からの高さ（mm）",
-            "係数はレンズの値のとおり：A_i = A × 10^−E",
-            "R = " + ShownDecimal(pr.Radius, RadiusDecimals) + "　　K = " + ShortestText(pr.K),
+            "係数はレンズの値のとおり",
+            "R = " + RadiusText(pr.Radius) + "　　K = " + ShortestText(pr.K),
         };
         std::string terms;
         int inLine = 0;
@@ -608,15 +608,12 @@ std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals)
 
 std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric)
 {
-    if (IsPlaneRadius(p.Radius) || p.Radius == 0)
-        return aspheric ? "ASPH 平面" : "平面";
-    return (aspheric ? "ASPH " : "") + ShownDecimal(p.Radius, RadiusDecimals);
+    return (aspheric ? "ASPH " : "") + RadiusText(p.Radius == 0 ? NAN : p.Radius);
 }
 
 std::string IsoCoefficientText(const SurfacePrescription& p, size_t i)
 {
-    const double e = p.E[i];
-    return "A" + std::to_string(i) + " = " + ShortestText(p.A[i]) + "E" + (e >= 0 ? "-" + ShortestText(e) : "+" + ShortestText(-e));
+    return "A" + std::to_string(i) + " = " + CoefficientText(p.A[i], p.E[i]);
 }
 
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in)

@@ -83,5 +83,5 @@ std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals)
 
 // The radius as the table shows it: 平面 for a plane, "ASPH R …" for an aspheric side.
 std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric);
-// A coefficient as the lens holds it: mantissa and exponent, "A4 = -2.1E-6".
+// A coefficient as the value it stands for, a_i = 10^−E × A: "A4 = -2.1E-6".
 std::string IsoCoefficientText(const SurfacePrescription& p, size_t i);

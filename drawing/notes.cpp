@@ -53,12 +53,12 @@ std::string SheetNoteText(SheetNote note)
 }
 
 std::optional<ThicknessNote> ThicknessNoteOf(double thinnest, double thinnestHeight, double rimHeight,
-                                             double crossingHeight)
+                                             double crossingHeight, bool rimIncluded)
 {
+    const double t = TruncThickness(thinnest);
     if (!std::isnan(crossingHeight))
-        return ThicknessNote{true, crossingHeight, TruncStep(thinnest, 4)};
-    const double t = TruncStep(thinnest, 4);
-    if (thinnestHeight > 0 && thinnestHeight < rimHeight && t <= 1)
+        return ThicknessNote{true, crossingHeight, t};
+    if (thinnestHeight > 0 && (thinnestHeight < rimHeight || rimIncluded) && t <= 1)
         return ThicknessNote{false, thinnestHeight, t};
     return std::nullopt;
 }
@@ -67,7 +67,7 @@ std::string ThicknessNoteText(const ThicknessNote& note)
 {
     if (note.crossing)
         return "左右の面がレンズの中で交わります（中心から " + FormatFixed(note.height, 1) + " mm）";
-    return "このレンズは中心から " + FormatFixed(note.height, 1) + " mm の所で厚さが " + FormatFixed(note.thickness, 3) +
+    return "このレンズは中心から " + FormatFixed(note.height, 1) + " mm の所で厚さが " + FormatFixed(note.thickness, 4) +
            " mm です。１ｍｍより厚くなるように変更してください。";
 }
 
@@ -75,6 +75,6 @@ std::vector<std::string> ThicknessNoteLines(const ThicknessNote& note)
 {
     if (note.crossing)
         return {"左右の面がレンズの", "中で交わります", "（中心から " + FormatFixed(note.height, 1) + " mm）"};
-    return {"このレンズは中心から", FormatFixed(note.height, 1) + " mm の所で厚さが", FormatFixed(note.thickness, 3) + " mm です。",
+    return {"このレンズは中心から", FormatFixed(note.height, 1) + " mm の所で厚さが", FormatFixed(note.thickness, 4) + " mm です。",
             "１ｍｍより厚くなるように", "変更してください。"};
 }

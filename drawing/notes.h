@@ -21,11 +21,12 @@ struct ThicknessNote {
     double height = 0;      // mm from the centre
     double thickness = 0;   // mm, truncated to 0.0001 (the thinnest point's)
 };
-// Crossing surfaces at their first height; else a thinnest point strictly inside (not at the
-// centre, not at the rim, where the edge note stands) of 1 mm or less. The tests are on the
-// thickness truncated to 0.0001 mm, as the edge note's.
+// Crossing surfaces at their first height; else a thinnest point of 1 mm or less away from the
+// centre and strictly inside the rim, where the edge note stands, or at the rim too where the
+// edge note does not tell of the real rim (rimIncluded: a side's A1 term, which the walk leaves
+// out). The tests are on the thickness truncated by TruncThickness, as the edge note's.
 std::optional<ThicknessNote> ThicknessNoteOf(double thinnest, double thinnestHeight, double rimHeight,
-                                             double crossingHeight);
+                                             double crossingHeight, bool rimIncluded = false);
 // Its text on one line, and its lines on the sheet.
 std::string ThicknessNoteText(const ThicknessNote& note);
 std::vector<std::string> ThicknessNoteLines(const ThicknessNote& note);

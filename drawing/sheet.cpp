@@ -197,7 +197,7 @@ void sideTables(Canvas& c, const SideSheetFigures& f, double dx)
     for (int i = 1; i <= 20; ++i)
         c.text(dx + (i <= 9 ? 79 : 75), rowY(i + 1), "Ａ" + fullWidth(i));
     if (IsPlaneRadius(f.p.Radius))
-        c.text(dx + 117, rowY(0), "平面");
+        c.text(dx + 117, rowY(0), RadiusText(f.p.Radius));
     else
         c.shown(dx + 117, rowY(0), f.p.Radius, RadiusDecimals);
     c.number(dx + 117, rowY(1), f.p.K);

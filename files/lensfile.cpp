@@ -196,13 +196,9 @@ void texts(const QJsonObject& lens, const char* key, const std::array<const char
 
 bool isZero(const FileText& t)
 {
-    if (t.number)
-        return *t.number == 0;
-    try {
-        return StrToFloat(t.text) == 0;
-    } catch (const ConversionError&) {
-        return false;  // a text that is no number is for the finish to report
-    }
+    // A text that is no number is for the finish to report.
+    const std::optional<double> v = NumberOf(t);
+    return v && *v == 0;
 }
 
 // The ISO members: each a text in its code's form.
@@ -296,6 +292,17 @@ int DerivedHosei(const LensFileSurface& s)
         if (!isZero(s.a[i]))
             (i % 2 ? odd : even) = true;
     return (even ? 1 : 0) + (odd ? 2 : 0);
+}
+
+std::optional<double> NumberOf(const FileText& value)
+{
+    if (value.number)
+        return value.number;
+    try {
+        return StrToFloat(value.text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 std::string JsonErrorText(int parseError)
@@ -521,7 +528,7 @@ std::string WriteLensFile(const LensFile& lens)
 void SaveTextFile(const std::string& path, const std::string& text)
 {
     try {
-        WriteOutputFile(path, text);
+        WriteOutputFile(path, text, OutputRole::LensFile);
     } catch (const FileError& e) {
         refuse(e.reason());
     }

@@ -71,6 +71,10 @@ struct LensFile {
     bool operator==(const LensFile& o) const = default;
 };
 
+// The number a value stands for: the file's number, else its text converted strictly; none where
+// it does not convert (a text of spaces included). Every reader of lens files takes numbers so.
+std::optional<double> NumberOf(const FileText& value);
+
 inline constexpr std::array<const char*, 3> CustomerKeys{"Syamei", "Tantou", "Tel"};
 
 // What a QJsonParseError::ParseError means, in Japanese.

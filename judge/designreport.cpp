@@ -315,7 +315,8 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
     auto side = [](const std::optional<SideReport>& s) {
         if (!s)
             return std::string(",,");
-        return FloatToStr(s->finalAngleShown) + "," + (s->inflection ? FloatToStr(s->inflectionHeight) : "") + "," +
+        return FloatToStr(ShownStep(s->finalAngleShown, 1)) + "," +
+               (s->inflection ? FloatToStr(ShownStep(s->inflectionHeight, 1)) : "") + "," +
                std::to_string(s->moves);
     };
     for (const ElementJudgement& j : judgements) {
@@ -330,11 +331,12 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
         const LensReport* result = j.judged && j.judged->report ? &*j.judged->report : nullptr;
         row += side(result ? std::optional<SideReport>(result->left) : std::nullopt) + ",";
         row += side(result ? result->right : std::nullopt) + ",";
-        row += (result ? FloatToStr(result->edgeThickness) : "") + ",";
+        row += (result ? FloatToStr(ShownStep(result->edgeThickness, 4)) : "") + ",";
         row += csvCell(j.judged ? ReasonsText(j.judged->remarks) : "") + ",";
         row += csvCell(j.judged ? RemediesText(j.judged->remedies) : "") + ",";
         const bool thin = j.judged && j.judged->thinnest;
-        row += (thin ? FloatToStr(*j.judged->thinnest) + "," + FloatToStr(j.judged->thinnestHeight) : ",") + ",";
+        row += (thin ? FloatToStr(ShownStep(*j.judged->thinnest, 4)) + "," + FloatToStr(ShownStep(j.judged->thinnestHeight, 4))
+                     : ",") + ",";
         auto rho = [](const SideReport* s) {
             return s && std::isfinite(s->figures.localRadiusMin) ? FloatToStr(s->figures.localRadiusMin) : std::string();
         };

@@ -293,7 +293,7 @@ DxfLens IsoSection(const LensFile& lens, const LensJob& job)
             continue;
         const SurfacePrescription& p = side.prescription;
         d.table.push_back(std::string(names[k]) + " 非球面（ISO 10110-12）：" + IsoEquationText);
-        std::string terms = "R = " + ShownDecimal(p.Radius, RadiusDecimals) + "  K = " + ShortestText(p.K);
+        std::string terms = "R = " + RadiusText(p.Radius) + "  K = " + ShortestText(p.K);
         for (size_t i = 1; i <= 20; ++i)
             if (p.A[i] != 0)
                 terms += "  " + IsoCoefficientText(p, i);

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "lens/speccheck.h"
 #include "surface/prescription.h"
+#include "surface/sagtable.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ void checkRanges(const LensJob& job)
         throw LensJobError(last);
 }
 
+std::string refusalText(int side)
+{
+    return std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい";
+}
+
 SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job, AnalysisState& state,
                   SagProfile& profile, SideSeries* series)
 {
@@ -30,7 +36,7 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
     report.rimSag = ComputeEdgeSag(p, job.lensSize);
     report.edgeSag = p.EdgeSag;
     if (!RimSagAcceptable(report.rimSag))
-        throw FinishError(std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい", side);
+        throw FinishError(refusalText(side), side);
 
     AnalysisInput input;
     input.side = side;
@@ -56,6 +62,25 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
 }
 
 } // namespace
+
+std::optional<std::string> FinishRefusal(const SurfaceInput& surface, int side, const LensJob& job)
+{
+    SurfacePrescription p = PrescriptionOf(surface);
+    if (RimSagAcceptable(ComputeEdgeSag(p, job.lensSize)))
+        return std::nullopt;
+    return refusalText(side);
+}
+
+double RimThickness(const LensJob& job)
+{
+    const double h = job.lensSize * 0.5;
+    auto sag = [h](const SurfaceInput& s) {
+        const SurfaceShape shape = ShapeOf(s);
+        return SurfaceSample(shape, FastEvaluator(shape), h).Z;
+    };
+    const bool right = job.lensForm != 1 && job.right;
+    return FormThickness(job.lensForm, job.thickness, sag(job.left), right ? sag(*job.right) : 0.0);
+}
 
 SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag)
 {

@@ -69,6 +69,14 @@ private:
     int m_side;
 };
 
+// The message a surface's finish refuses it with (side 1 left, 2 right), or none: its rim sag
+// below 0, or none.
+std::optional<std::string> FinishRefusal(const SurfaceInput& surface, int side, const LensJob& job);
+
+// The thickness of the real lens at its rim h = lensSize / 2, each side's A1 included (the walk
+// leaves A1 out of the edge thickness); untruncated (mm).
+double RimThickness(const LensJob& job);
+
 // The lens check's range rules for the lens size and thickness, the finish of the
 // left surface, then of the right (skipped for 平凸), then the sheet's notes.
 // With series, each side's walk is also recorded for the analysis graphs.

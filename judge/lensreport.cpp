@@ -9,65 +9,16 @@
 
 namespace {
 
-double number(const std::optional<FileText>& value, const std::string& name)
-{
-    if (!value)
-        throw InputError(name + " がありません");
-    if (value->number)
-        return *value->number;
-    try {
-        return StrToFloat(value->text);
-    } catch (const ConversionError&) {
-        // Control characters escaped as in JSON: a refusal stays one line.
-        const std::string shown = JsonString(value->text);
-        throw InputError(name + " 「" + shown.substr(1, shown.size() - 2) + "」は数値ではありません");
-    }
-}
-
-// The surface screen's fields as its finish reads them: an empty mantissa is 0, every
-// other text must convert. Named as the screen labels them: 左面 A5 is Left.A[4].
-SurfaceInput surface(const std::optional<LensFileSurface>& side, const std::string& screen)
-{
-    if (!side)
-        throw InputError(screen + "がありません");
-    SurfaceInput s;
-    s.radius = number(side->radius, screen + " R");
-    s.K = number(side->k, screen + " K");
-    for (size_t i = 1; i <= 20; ++i) {
-        const std::optional<FileText>& a = side->a[i];
-        s.A[i] = a && !a->number && a->text.empty() ? 0 : number(a, screen + " A" + std::to_string(i));
-        s.E[i] = number(side->e[i], screen + " E" + std::to_string(i));
-    }
-    return s;
-}
-
-} // namespace
-
-LensJob ReadLensJob(const LensFile& lens)
-{
-    LensJob job;
-    job.lensSize = number(lens[SpecField::LensSize], "LensSize");
-    if (!lens.lensForm)
-        throw InputError("LensForm がありません");
-    job.lensForm = *lens.lensForm;
-    job.thickness = number(lens[SpecField::Thickness], "Thickness");
-    job.left = surface(lens.left, "左面");
-    if (job.lensForm != 1)
-        job.right = surface(lens.right, "右面");
-    return job;
-}
-
-namespace {
-
 const auto real = JsonNumber;
 
 std::string side(const SideReport& s)
 {
-    std::string out = "{\"rim_sag\": " + real(s.rimSag) + ", \"edge_sag\": " + real(s.edgeSag) +
+    // Figures as shown print as their decimal (1.501, not 1.5010000000000001); exact values exactly.
+    std::string out = "{\"rim_sag\": " + real(s.rimSag) + ", \"edge_sag\": " + real(ShownStep(s.edgeSag, 4)) +
                       ", \"end_sag\": " + real(s.endSag) + ", \"final_angle\": " + real(s.finalAngle) +
-                      ", \"final_angle_shown\": " + real(s.finalAngleShown) +
+                      ", \"final_angle_shown\": " + real(ShownStep(s.finalAngleShown, 1)) +
                       ", \"inflection\": " + (s.inflection ? "true" : "false") +
-                      ", \"inflection_height\": " + (s.inflection ? real(s.inflectionHeight) : "null") +
+                      ", \"inflection_height\": " + (s.inflection ? real(ShownStep(s.inflectionHeight, 1)) : "null") +
                       ", \"band_moves\": [";
     for (size_t k = 0; k < s.bandMoves.size(); ++k)
         out += (k ? ", " : "") + std::to_string(s.bandMoves[k]);
@@ -80,17 +31,12 @@ std::string side(const SideReport& s)
 
 } // namespace
 
-bool BelowToolRadius(const SideFigures& figures, double toolRadius)
-{
-    return figures.localRadiusMin < toolRadius;
-}
-
 std::string ReportJson(const LensReport& r, double toolRadius, const LensJudgement* judgement)
 {
     static const char* const noteNames[] = {"edge_thickness", "left_inflection", "left_final_angle",
                                             "right_inflection", "right_final_angle"};
     std::string out = "{\n  \"left\": " + side(r.left) + ",\n  \"right\": " + (r.right ? side(*r.right) : "null") +
-                      ",\n  \"edge_thickness\": " + real(r.edgeThickness) + ",\n  \"notes\": [";
+                      ",\n  \"edge_thickness\": " + real(ShownStep(r.edgeThickness, 4)) + ",\n  \"notes\": [";
     std::vector<std::string> notes;
     for (const SheetNote note : r.notes)
         notes.push_back(noteNames[static_cast<int>(note)]);
@@ -113,9 +59,13 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
         out.lens = ParseLensFile(text);
         out.job = ReadLensJob(out.lens);
         out.judgement = JudgeLens(out.lens, {toolRadius, true});
-        // What the program refuses is refused here too: the last failed rule stays on view.
+        // What the program refuses is refused here too, where its road stops: at the check, whose
+        // last failed rule stays on view, else at the left finish before the right one.
         for (const JudgedReason& reason : out.judgement.reasons)
-            if (IsRefusal(reason.key))
+            if (IsRefusal(reason.key) && reason.key != "left_finish" && reason.key != "right_finish")
+                out.error = reason.text;
+        for (const JudgedReason& reason : out.judgement.reasons)
+            if (out.error.empty() && (reason.key == "left_finish" || reason.key == "right_finish"))
                 out.error = reason.text;
         if (!out.error.empty())
             return out;

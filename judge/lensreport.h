@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/lensfile.h"
+#include "judge/lensinput.h"
 #include "judge/lensjob.h"
 #include "judge/verdict.h"
 
@@ -11,22 +12,11 @@
 #include <stdexcept>
 #include <string>
 
-// A lens file or option that cannot be used; the message is one line (UTF-8).
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The lens to analyse; throws InputError for a missing value or a text that is no number.
-LensJob ReadLensJob(const LensFile& lens);
-
 // The results, numbers as the shortest text that reads back the same (null where not a
 // number). With a tool radius (mm), a side whose smallest local radius is below it adds
 // "left_tool_radius" or "right_tool_radius" to the notes.
 // With the judgement, its thinnest point and its members (verdict, reasons, remarks, remedies).
 std::string ReportJson(const LensReport& report, double toolRadius = NAN, const LensJudgement* judgement = nullptr);
-// Whether a side's smallest local radius is below the tool radius (never without either).
-bool BelowToolRadius(const SideFigures& figures, double toolRadius);
 
 // Reads and analyses a lens file: the report, or the one-line reason it cannot be.
 struct AnalyseOutcome {

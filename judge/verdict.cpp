@@ -1,13 +1,16 @@
+// The verdict of one lens: the check, both finishes, the sheet's notes, the thinnest point and the
+// tool, and the remedies proved by judging the changed lens.
 #include "judge/verdict.h"
 
 #include "drawing/notes.h"
-#include "judge/lensreport.h"
+#include "judge/lensinput.h"
 #include "lens/speccheck.h"
 #include "platform/json.h"
 #include "platform/numbers.h"
 #include "surface/lenspass.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -25,23 +28,9 @@ bool has(const std::vector<JudgedReason>& reasons, const std::string& key)
     return std::any_of(reasons.begin(), reasons.end(), [&](const JudgedReason& r) { return r.key == key; });
 }
 
-// A value the judgement needs besides the walk's: the file's, else the default.
-double valueOr(const std::optional<FileText>& value, double fallback, const char* name)
-{
-    if (!value || (!value->number && value->text.find_first_not_of(' ') == std::string::npos))
-        return fallback;
-    if (value->number)
-        return *value->number;
-    try {
-        return StrToFloat(value->text);
-    } catch (const ConversionError&) {
-        throw InputError(std::string(name) + " 「" + value->text + "」は数値ではありません");
-    }
-}
-
 int pvOr(const std::optional<FileText>& value, const char* name)
 {
-    if (!value || (!value->number && value->text.find_first_not_of(' ') == std::string::npos))
+    if (!value)
         return 1;  // the command line's default, as the screens start
     if (value->number) {
         // Truncated as the field's text would be; a value beyond 32 bits is no PV.
@@ -53,8 +42,9 @@ int pvOr(const std::optional<FileText>& value, const char* name)
     try {
         return StrToFloatTruncated(value->text);
     } catch (const ConversionError& e) {
-        throw InputError(std::string(name) + " 「" + value->text + "」" +
-                         (e.kind() == ConversionError::Kind::OutOfRange ? "は整数の範囲を超えています" : "は数値ではありません"));
+        if (e.kind() == ConversionError::Kind::OutOfRange)
+            throw InputError(std::string(name) + " 「" + ShownText(value->text) + "」は整数の範囲を超えています");
+        throw InputError(NotANumberText(name, value->text));
     }
 }
 
@@ -68,10 +58,14 @@ struct Records {
     LensJob job;
     double edgeOffset = NAN;      // the edge thickness less the centre thickness, untruncated
     double interiorOffset = NAN;  // likewise at the thinnest point inside
+    double rimOffset = NAN;       // likewise at the real rim (A1 included)
+    bool rimIncluded = false;     // a side's A1 term: the rim is judged by the thinnest point too
     double leftInflection = NAN, rightInflection = NAN;  // heights of the inflection samples
     LensPassSide left, right;
     double yukoukei = 0;
     bool leftAspheric = false, rightAspheric = false;
+    int leftPV = 1, rightPV = 1;
+    std::vector<JudgedReason> reasons;  // the lens's own, which no remedy may add to
 };
 
 std::string tenth(double v)
@@ -95,11 +89,13 @@ double largestSizeBelow(double bound)
 double thicknessFor(double offset)
 {
     // Past 30 mm nothing is offered: a sag of any size must not overflow the count.
+    if (std::isnan(offset))
+        return NAN;
     const double start = std::ceil((1.0001 - offset) * 100.0 - 1e-9);
     if (!(start < 3000.0))
         return 30.0;
     auto k = static_cast<long long>(std::max(start, 1.0));
-    while (k < 3000 && TruncStep(static_cast<double>(k) / 100.0 + offset, 4) <= 1.0)
+    while (k < 3000 && TruncThickness(static_cast<double>(k) / 100.0 + offset) <= 1.0)
         ++k;
     return static_cast<double>(k) / 100.0;
 }
@@ -135,6 +131,24 @@ void merge(LensChanges& into, const LensChanges& more)
 
 LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* records);
 
+// The keys a judgement has that the lens did not: what a change would bring.
+std::vector<std::string> broughtBy(const LensJudgement& changed, const std::vector<JudgedReason>& own)
+{
+    std::vector<std::string> out;
+    for (const JudgedReason& r : changed.reasons)
+        if (!has(own, r.key))
+            out.push_back(r.key);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& keys)
+{
+    std::string out;
+    for (const std::string& k : keys)
+        out += (out.empty() ? "" : "、") + k;
+    return out;
+}
+
 class RemedyFinder {
 public:
     RemedyFinder(const LensFile& lens, const JudgeOptions& options, const Records& records, bool prove)
@@ -142,18 +156,56 @@ public:
     {
     }
 
+    // A reason's alternatives; where every change that removes it brings another reason, one
+    // "none" that names what it brings.
     std::vector<Remedy> alternatives(const JudgedReason& reason)
+    {
+        m_brought.clear();
+        std::vector<Remedy> out = found(reason);
+        const bool offered = std::any_of(out.begin(), out.end(), [](const Remedy& r) { return !r.changes.empty(); });
+        const bool advice = std::any_of(out.begin(), out.end(), [](const Remedy& r) { return r.changes.empty() && !r.none; });
+        if (!offered && !advice && !m_brought.empty())
+            return {none(reason.key, "直すと別の理由が出ます：" + joined(m_brought))};
+        return out;
+    }
+
+    void setReport(const LensReport* report) { m_report = report; }
+
+    // The changed lens judged, once for each set of changes however many reasons ask.
+    const LensJudgement& judgedWith(const LensChanges& changes)
+    {
+        auto found = m_judged.find(changes);
+        if (found == m_judged.end()) {
+            const JudgeOptions again{m_options.toolRadius, false};
+            found = m_judged.emplace(changes, judge(WithChanges(m_lens, changes), again, nullptr)).first;
+        }
+        return found->second;
+    }
+
+    // Whether the changes remove every one of the lens's reasons and bring none.
+    bool clearsAll(const LensChanges& changes)
+    {
+        const LensJudgement& j = judgedWith(changes);
+        return j.verdict != Verdict::Unreadable && j.reasons.empty();
+    }
+
+private:
+    std::vector<Remedy> found(const JudgedReason& reason)
     {
         const std::string& key = reason.key;
         std::vector<Remedy> out;
         if (key == "edge_thickness" || key == "thinnest" || key == "crossing") {
             out.push_back(thickness(key));
         } else if (isCondition(key)) {
-            if (m_records.leftAspheric || m_records.rightAspheric) {
-                Remedy pv{key, {}, "非球面側のＰＶ値を±５μにすると、条件を満たします"};
-                if (m_records.leftAspheric)
+            // Only the aspheric sides below ±5 µm are raised: a tolerance is never tightened.
+            const bool raiseLeft = m_records.leftAspheric && m_records.leftPV < 5;
+            const bool raiseRight = m_records.rightAspheric && m_records.rightPV < 5;
+            if (raiseLeft || raiseRight) {
+                Remedy pv{key, {}, std::string(raiseLeft && raiseRight ? "非球面側" : raiseLeft ? "左側" : "右側") +
+                                       "のＰＶ値を±５μにすると、条件を満たします"};
+                if (raiseLeft)
                     pv.changes.emplace_back("LeftPV", "5");
-                if (m_records.rightAspheric)
+                if (raiseRight)
                     pv.changes.emplace_back("RightPV", "5");
                 if (proved(pv))
                     out.push_back(pv);
@@ -164,15 +216,29 @@ public:
             const double y = inflection ? (left ? m_records.leftInflection : m_records.rightInflection)
                                         : (left ? m_records.left : m_records.right).first60;
             const double bound = std::isfinite(y) ? static_cast<double>(std::llround(y / 0.0001) - 1) * 0.0001 : NAN;
-            out.push_back(size(key, bound, inflection ? "偏曲点がレンズの外になります" : "最終角度が６０度より小さくなります"));
+            if (!(bound > 0))
+                out.push_back(none(key, "レンズの中心から当てはまります"));
+            else
+                out.push_back(size(key, bound, inflection ? "偏曲点がレンズの外になります" : "最終角度が６０度より小さくなります"));
         } else if (key == "left_tool_radius" || key == "right_tool_radius") {
             const bool left = key == "left_tool_radius";
-            out.push_back(size(key, (left ? m_records.left : m_records.right).firstBelowTool, "工具が届きます"));
+            const double from = (left ? m_records.left : m_records.right).firstBelowTool;
+            // Its first sample is the walk's first: no smaller lens escapes it.
+            if (std::isnan(from))
+                out.push_back(none(key, "大きさを小さくしても直りません"));
+            else if (from < 0.00015)
+                out.push_back(none(key, "レンズの中心から工具が届きません"));
+            else
+                out.push_back(size(key, from, "工具が届きます"));
             // A tool reason comes only from an analysed side.
             const SideReport* side = !m_report ? nullptr : left ? &m_report->left : m_report->right ? &*m_report->right : nullptr;
-            if (side)
-                out.push_back({key, {}, "工具半径を " + FormatFixed(std::floor(side->figures.localRadiusMin * 100.0) / 100.0, 2) +
-                                            " mm 以下にすると、工具が届きます"});
+            if (side) {
+                const double tool = std::floor(side->figures.localRadiusMin * 100.0) / 100.0;
+                if (tool >= 0.01)
+                    out.push_back({key, {}, "工具半径を " + FormatFixed(tool, 2) + " mm 以下にすると、工具が届きます"});
+                else
+                    out.push_back(none(key, "工具半径が 0.01 mm 未満になります"));
+            }
         } else if (key == "effective_diameter") {
             const double yukoukei = std::floor((m_records.job.lensSize - 2) * 10.0 + 1e-9) / 10.0;
             Remedy r{key, {{"Yukoukei", tenth(yukoukei)}},
@@ -188,36 +254,37 @@ public:
         } else if (key == "thickness") {
             out.push_back(none(key, "中心厚は 30 mm より小さくします"));
         } else {
-            out.push_back(none(key, "面の形（Sag量が負）はこの画面の値では直せません"));
+            out.push_back(none(key, "Sag量が負の面は直せません"));
         }
         return out;
     }
 
-    void setReport(const LensReport* report) { m_report = report; }
-
-    // The changed lens judged, once for each set of changes however many reasons ask.
-    const LensJudgement& judgedWith(const LensChanges& changes)
-    {
-        auto found = m_judged.find(changes);
-        if (found == m_judged.end()) {
-            const JudgeOptions again{m_options.toolRadius, false};
-            found = m_judged.emplace(changes, judge(WithChanges(m_lens, {"", changes, ""}), again, nullptr)).first;
-        }
-        return found->second;
-    }
-
-private:
     static Remedy none(const std::string& key, const std::string& why)
     {
-        return {key, {}, "改善案はありません（" + why + "）"};
+        Remedy r{key, {}, "改善案はありません（" + why + "）"};
+        r.none = true;
+        return r;
     }
 
+    // Whether the change removes the reason and brings none the lens did not have; what it
+    // would bring is kept for the reason's "none".
     bool proved(const Remedy& remedy)
     {
         if (!m_prove)
             return true;
         const LensJudgement& j = judgedWith(remedy.changes);
-        return j.verdict != Verdict::Unreadable && !has(j.reasons, remedy.reason);
+        if (j.verdict == Verdict::Unreadable || has(j.reasons, remedy.reason))
+            return false;
+        return accepted(j);
+    }
+
+    bool accepted(const LensJudgement& changed)
+    {
+        const std::vector<std::string> brought = broughtBy(changed, m_records.reasons);
+        for (const std::string& k : brought)
+            if (std::find(m_brought.begin(), m_brought.end(), k) == m_brought.end())
+                m_brought.push_back(k);
+        return brought.empty();
     }
 
     Remedy thickness(const std::string& key)
@@ -225,6 +292,10 @@ private:
         double T = thicknessFor(m_records.edgeOffset);
         if (m_records.interiorOffset < 0)
             T = std::max(T, thicknessFor(m_records.interiorOffset));
+        if (m_records.rimIncluded)
+            T = std::max(T, thicknessFor(m_records.rimOffset));
+        if (std::isnan(T))
+            return none(key, "コバ厚がわかりません");
         static const std::map<std::string, const char*> gains{
             {"edge_thickness", "コバ厚が１ｍｍより厚くなります"},
             {"thinnest", "レンズの中の厚さが１ｍｍより厚くなります"},
@@ -238,6 +309,8 @@ private:
                 if (j.verdict == Verdict::Unreadable ||
                     has(j.reasons, "edge_thickness") || has(j.reasons, "thinnest") || has(j.reasons, "crossing"))
                     continue;
+                if (!accepted(j))
+                    break;  // a thicker lens still brings it
             }
             return r;
         }
@@ -246,8 +319,6 @@ private:
 
     Remedy size(const std::string& key, double bound, const std::string& gain)
     {
-        if (!(bound > 0))
-            return none(key, "レンズの中心から当てはまります");
         const double S = largestSizeBelow(bound);
         if (!(S >= 10))
             return none(key, "レンズの大きさが 10 mm より小さくなります");
@@ -267,7 +338,18 @@ private:
     bool m_prove;
     const LensReport* m_report = nullptr;
     std::map<LensChanges, LensJudgement> m_judged;
+    std::vector<std::string> m_brought;  // the keys the current reason's withheld changes bring
 };
+
+// Adds the reason, or gives its key the later text: the last failing test of a key is on view.
+void addReason(std::vector<JudgedReason>& reasons, const std::string& key, const std::string& text)
+{
+    const auto found = std::find_if(reasons.begin(), reasons.end(), [&](const JudgedReason& r) { return r.key == key; });
+    if (found == reasons.end())
+        reasons.push_back({key, text});
+    else
+        found->text = text;
+}
 
 LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep)
 {
@@ -280,11 +362,11 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     LensSpec spec;
     spec.LensSize = job.lensSize;
     spec.Thickness = job.thickness;
-    spec.Yukoukei = records.yukoukei = valueOr(lens[SpecField::Yukoukei], job.lensSize - 2, "Yukoukei");
-    spec.LensSeido = valueOr(lens[SpecField::LensSeido], 0.05, "LensSeido");
-    spec.ThicknessSeido = valueOr(lens[SpecField::ThicknessSeido], 0.05, "ThicknessSeido");
-    const int leftPV = out.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
-    const int rightPV = out.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
+    spec.Yukoukei = records.yukoukei = FileNumberOr(lens[SpecField::Yukoukei], job.lensSize - 2, "Yukoukei");
+    spec.LensSeido = FileNumberOr(lens[SpecField::LensSeido], 0.05, "LensSeido");
+    spec.ThicknessSeido = FileNumberOr(lens[SpecField::ThicknessSeido], 0.05, "ThicknessSeido");
+    const int leftPV = out.leftPV = records.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
+    const int rightPV = out.rightPV = records.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
     records.leftAspheric = aspheric(lens.left);
     records.rightAspheric = job.lensForm != 1 && aspheric(lens.right);
     bool walkable = true;
@@ -293,9 +375,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
             {SpecField::LensSize, "lens_size"},  {SpecField::Yukoukei, "effective_diameter"},
             {SpecField::LensSeido, "lens_accuracy"}, {SpecField::Thickness, "thickness"},
             {SpecField::ThicknessSeido, "thickness_accuracy"}};
-        const std::string key = keys.at(rule->field);
-        if (!has(out.reasons, key))
-            out.reasons.push_back({key, rule->message});
+        addReason(out.reasons, keys.at(rule->field), rule->message);
         walkable = walkable && rule->field != SpecField::LensSize && rule->field != SpecField::Thickness;
     }
 
@@ -307,7 +387,11 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         try {
             out.report = AnalyseLens(job, *leftProfile, *rightProfile);
         } catch (const FinishError& e) {
+            // The road stops at the left finish; the verdict tells of both.
             out.reasons.push_back({e.side() == 1 ? "left_finish" : "right_finish", e.what()});
+            if (e.side() == 1 && job.lensForm != 1 && job.right)
+                if (const std::optional<std::string> right = FinishRefusal(*job.right, 2, job))
+                    out.reasons.push_back({"right_finish", *right});
         }
     }
     if (out.report) {
@@ -335,9 +419,10 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         in.lensSize = job.lensSize;
         in.toolRadius = options.toolRadius;
         pass = WalkLens(in);
-        out.thinnest = TruncStep(pass.thinnest, 4);
+        out.thinnest = TruncThickness(pass.thinnest);
         out.thinnestHeight = pass.thinnestHeight;
-        out.thicknessNote = ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight);
+        out.thicknessNote =
+            ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight, pass.rimIncluded);
         if (out.thicknessNote)
             out.reasons.push_back({out.thicknessNote->crossing ? "crossing" : "thinnest", ThicknessNoteText(*out.thicknessNote)});
         auto tool = [&](const SideReport& s, bool left) {
@@ -353,9 +438,20 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         tool(r.left, true);
         if (r.right)
             tool(*r.right, false);
+        // The sheet's edge thickness keeps the walk's rule, which leaves A1 out.
+        const double rim = RimThickness(job);
+        for (const bool left : {true, false}) {
+            const SurfaceInput* s = left ? &job.left : job.lensForm != 1 && job.right ? &*job.right : nullptr;
+            if (s && s->A[1] != 0)
+                out.remarks.push_back({left ? "left_a1" : "right_a1",
+                                       std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +
+                                           FormatFixed(TruncThickness(rim), 4) + " mm）"});
+        }
 
         records.edgeOffset = FormThickness(job.lensForm, 0.0, r.left.endSag, r.right ? r.right->endSag : 0.0);
         records.interiorOffset = pass.interiorOffset;
+        records.rimOffset = pass.rimThickness - job.thickness;
+        records.rimIncluded = pass.rimIncluded;
         records.leftInflection = r.left.inflectionY;
         records.rightInflection = r.right ? r.right->inflectionY : NAN;
         records.left = pass.left;
@@ -370,6 +466,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     out.verdict = Verdict::Ok;
     for (const JudgedReason& reason : out.reasons)
         out.verdict = !isCondition(reason.key) ? Verdict::Ng : std::max(out.verdict, Verdict::Conditional);
+    records.reasons = out.reasons;
     if (keep)
         *keep = records;
     return out;
@@ -384,51 +481,62 @@ std::string changesText(const LensChanges& changes)
     return out;
 }
 
+LensChanges mergedOf(const std::vector<LensChanges>& parts, size_t skip = SIZE_MAX)
+{
+    LensChanges changes;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (i != skip)
+            merge(changes, parts[i]);
+    return changes;
+}
+
 void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgement& j, const Records& records,
                   bool prove)
 {
     RemedyFinder finder(lens, options, records, prove);
     finder.setReport(j.report ? &*j.report : nullptr);
-    std::vector<Remedy> firsts;
+    // The combined change is made of parts, each one reason's change (a size with the
+    // effective diameter it lowers is one part), in reason order.
+    std::vector<LensChanges> parts;
     for (const JudgedReason& reason : j.reasons) {
         std::vector<Remedy> alternatives = finder.alternatives(reason);
         for (const Remedy& r : alternatives)
             if (!r.changes.empty()) {
-                firsts.push_back(r);
+                parts.push_back(r.changes);
                 break;
             }
         j.remedies.insert(j.remedies.end(), alternatives.begin(), alternatives.end());
     }
-    if (j.reasons.size() < 2 || firsts.empty() || !prove)
+    if (j.reasons.size() < 2 || parts.empty() || !prove)
         return;
     // Every reason's first alternative together, then those of the reasons still left.
-    LensChanges changes;
-    for (const Remedy& r : firsts)
-        merge(changes, r.changes);
-    for (int round = 0; round < 3; ++round) {
-        // Where every reason's first change is one change (a thicker centre for the edge and the
-        // thinnest point), its proof already judged the combined lens.
-        const LensJudgement& proved = finder.judgedWith(changes);
-        const bool cleared = proved.verdict != Verdict::Unreadable &&
-                             std::none_of(j.reasons.begin(), j.reasons.end(),
-                                          [&](const JudgedReason& r) { return has(proved.reasons, r.key); });
-        if (cleared) {
-            j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
-            return;
-        }
-        if (proved.verdict == Verdict::Unreadable)
+    LensChanges changes = mergedOf(parts);
+    bool cleared = false;
+    for (int round = 0; round < 3 && !(cleared = finder.clearsAll(changes)); ++round) {
+        if (finder.judgedWith(changes).verdict == Verdict::Unreadable)
             return;
         Records again;
-        LensJudgement changed = judge(WithChanges(lens, {"combined", changes, ""}), options, &again);
-        findRemedies(WithChanges(lens, {"combined", changes, ""}), options, changed, again, false);
-        const size_t before = changes.size();
-        const auto copy = changes;
+        LensJudgement changed = judge(WithChanges(lens, changes), options, &again);
+        findRemedies(WithChanges(lens, changes), options, changed, again, false);
         for (const Remedy& r : changed.remedies)
             if (has(j.reasons, r.reason) && !r.changes.empty())
-                merge(changes, r.changes);
-        if (changes.size() == before && changes == copy)
+                parts.push_back(r.changes);
+        const LensChanges more = mergedOf(parts);
+        if (more == changes)
             return;
+        changes = more;
     }
+    if (!cleared)
+        return;
+    // Only what is needed: a part stays only if the rest no longer removes every reason.
+    for (size_t i = 0; i < parts.size() && parts.size() > 1;) {
+        if (finder.clearsAll(mergedOf(parts, i)))
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    changes = mergedOf(parts);
+    j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
 }
 
 std::string reasonsJson(const std::vector<JudgedReason>& reasons)
@@ -518,5 +626,7 @@ std::string ThinnestJson(const LensJudgement& j)
 {
     if (!j.thinnest)
         return "null";
-    return "{\"thickness\": " + JsonNumber(*j.thinnest) + ", \"height\": " + JsonNumber(j.thinnestHeight) + "}";
+    // Truncated thicknesses and grid heights as their decimals: 3.0553 and 0.482.
+    return "{\"thickness\": " + JsonNumber(ShownStep(*j.thinnest, 4)) + ", \"height\": " +
+           JsonNumber(ShownStep(j.thinnestHeight, 4)) + "}";
 }

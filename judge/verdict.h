@@ -33,6 +33,7 @@ struct Remedy {
     std::string reason;  // a reason's key, or "combined"
     LensChanges changes;
     std::string text;
+    bool none = false;   // 「改善案はありません（…）」: neither a change nor advice
 };
 
 struct LensJudgement {

@@ -1,9 +1,13 @@
+// The one writer of every output and the strict reading of input files, on POSIX.
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -215,18 +219,81 @@ std::string ReadFileBytes(const std::string& path, size_t limit, bool regularOnl
     return bytes;
 }
 
-void CheckOutputPath(const std::string& path)
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    const bool hasA = ::stat(a.c_str(), &sa) == 0, hasB = ::stat(b.c_str(), &sb) == 0;
+    if (hasA && hasB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA != hasB)
+        return false;
+    std::error_code error;
+    const auto place = [&](const std::string& path) {
+        return std::filesystem::absolute(std::filesystem::path(followLinks(path)), error).lexically_normal();
+    };
+    return place(a) == place(b);
+}
+
+bool IsSpecialFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+void CheckOutputSuffix(const std::string& path, std::initializer_list<std::string_view> suffixes,
+                       const std::string& refusal)
+{
+    if (IsSpecialFile(path))
+        return;
+    if (std::find(suffixes.begin(), suffixes.end(), LowerSuffix(path)) == suffixes.end())
+        throw FileError(ValidUtf8(path) + ": " + refusal);
+}
+
+namespace {
+
+std::mutex inputsLock;
+std::map<const void*, std::vector<RunInput>> runInputs;
+
+} // namespace
+
+void CheckNotARunInput(const std::string& path, OutputRole role)
+{
+    const std::lock_guard<std::mutex> lock(inputsLock);
+    for (const auto& [owner, inputs] : runInputs)
+        for (const RunInput& input : inputs)
+            if (!(input.lensFile && role == OutputRole::LensFile) && SameFile(path, input.path))
+                throw FileError(shown(path) + " は入力のファイルです。別の名前を指定して下さい", "入力のファイルです");
+}
+
+void SetRunInputs(const void* owner, std::vector<RunInput> inputs)
+{
+    const std::lock_guard<std::mutex> lock(inputsLock);
+    if (inputs.empty())
+        runInputs.erase(owner);
+    else
+        runInputs[owner] = std::move(inputs);
+}
+
+void ClearRunInputs()
+{
+    const std::lock_guard<std::mutex> lock(inputsLock);
+    runInputs.clear();
+}
+
+void CheckOutputPath(const std::string& path, OutputRole role)
 {
     if (path.empty())
         throw FileError("書き込むファイルの名前がありません");
+    CheckNotARunInput(path, role);
     struct stat st {};
     checkTarget(path, followLinks(path), st);
 }
 
-void WriteOutputFile(const std::string& path, std::string_view bytes)
+void WriteOutputFile(const std::string& path, std::string_view bytes, OutputRole role)
 {
     if (path.empty())
         throw FileError("書き込むファイルの名前がありません");
+    CheckNotARunInput(path, role);
     const std::string target = followLinks(path);
     struct stat st {};
     const bool exists = checkTarget(path, target, st);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Why a file could not be read or written, in Japanese, the path named where it helps.
 class FileError : public std::runtime_error {
@@ -40,13 +41,48 @@ std::string CheckDrawingTarget(const std::string& path, std::initializer_list<st
 // would wait for a writer).
 std::string ReadFileBytes(const std::string& path, size_t limit, bool regularOnly = false);
 
-// Throws FileError when `path` cannot be written as named: its folder is missing or may not be
+// What an output is, for the run's inputs: a lens file may be saved over the lens file it was
+// opened from; nothing else replaces an input.
+enum class OutputRole { Derived, LensFile };
+
+// One of the files a run reads: a lens file the program opened (which a lens file may replace),
+// a design file, a file the command line was given.
+struct RunInput {
+    std::string path;
+    bool lensFile = false;
+};
+// The inputs of one owner (the command line, the open file, the judged designs), replacing that
+// owner's earlier ones; an empty list forgets them. No output replaces an input.
+void SetRunInputs(const void* owner, std::vector<RunInput> inputs);
+// Forgets every owner's inputs (a new screen set starts with none).
+void ClearRunInputs();
+// Throws FileError 「PATH は入力のファイルです。別の名前を指定して下さい」 when the path is one of the
+// run's inputs (the same file: a hard or symbolic link to it too) that an output of this role
+// may not replace.
+void CheckNotARunInput(const std::string& path, OutputRole role = OutputRole::Derived);
+
+// Throws FileError when `path` cannot be written as named: it is one of the run's inputs
+// (「PATH は入力のファイルです。別の名前を指定して下さい」), its folder is missing or may not be
 // written, it is a folder, or it is a write-protected file. Meant before long work; nothing is
 // opened or created.
-void CheckOutputPath(const std::string& path);
+void CheckOutputPath(const std::string& path, OutputRole role = OutputRole::Derived);
+
+// Whether two paths name one file: the same device and inode where both exist (so a hard link or
+// a symbolic link to it too), else the same place once links are followed and the path is made
+// absolute (two outputs of a run given one new name).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Whether the path (its links followed) exists and is no regular file or folder: a device, a FIFO.
+bool IsSpecialFile(const std::string& path);
+
+// The output's suffix checked where a suffix means something: a regular file or a new name must
+// end in one of `suffixes` (letter case aside), else FileError "PATH: refusal"; a device or a
+// FIFO is written into whatever its name.
+void CheckOutputSuffix(const std::string& path, std::initializer_list<std::string_view> suffixes,
+                       const std::string& refusal);
 
 // Writes `bytes` to `path` (a symbolic link is followed, and stays). A new or regular file is
 // replaced whole or not at all, through a temporary file of a unique name beside it, and keeps
 // its permissions. What exists and is not a regular file (a device, a FIFO) is written into
 // directly, as cp does. Throws FileError for what CheckOutputPath refuses and for a failed write.
-void WriteOutputFile(const std::string& path, std::string_view bytes);
+void WriteOutputFile(const std::string& path, std::string_view bytes, OutputRole role = OutputRole::Derived);

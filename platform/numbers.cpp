@@ -197,6 +197,61 @@ std::string FloatToStr(double value)
     return out + d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
 }
 
+namespace {
+
+// The decimal text of digits × 10^power (digits without leading zeros), in the shorter of the
+// fixed and scientific forms, as ShortestText writes them.
+std::string decimalText(bool negative, std::string digits, long long power)
+{
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++power;
+    }
+    const auto n = static_cast<long long>(digits.size());
+    std::string scientific = digits.substr(0, 1);
+    if (n > 1)
+        scientific += "." + digits.substr(1);
+    scientific += "E" + std::to_string(power + n - 1);
+    std::string fixed;
+    if (power >= 0)
+        fixed = power > 40 ? std::string(100, '0') : digits + std::string(static_cast<size_t>(power), '0');
+    else if (-power < n)
+        fixed = digits.substr(0, static_cast<size_t>(n + power)) + "." + digits.substr(static_cast<size_t>(n + power));
+    else
+        fixed = -power - n > 40 ? std::string(100, '0') : "0." + std::string(static_cast<size_t>(-power - n), '0') + digits;
+    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+} // namespace
+
+std::string CoefficientText(double mantissa, double exponent)
+{
+    const std::string value = ShortestText(std::pow(10.0, -exponent) * mantissa);
+    if (mantissa == 0 || !std::isfinite(mantissa) || exponent != std::trunc(exponent) || std::fabs(exponent) > 1000)
+        return value;
+    // The mantissa's digits and the power of ten of the last one.
+    const std::string text = ShortestText(mantissa);
+    const bool negative = text.front() == '-';
+    const size_t e = text.find('E');
+    const std::string body = text.substr(negative ? 1 : 0, e == std::string::npos ? std::string::npos : e - (negative ? 1 : 0));
+    long long power = e == std::string::npos ? 0 : std::stoll(text.substr(e + 1));
+    std::string digits;
+    const size_t point = body.find('.');
+    for (const char c : body)
+        if (c != '.')
+            digits += c;
+    if (point != std::string::npos)
+        power -= static_cast<long long>(body.size() - point - 1);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const std::string moved = decimalText(negative, digits, power - static_cast<long long>(exponent));
+    return moved.size() < value.size() ? moved : value;
+}
+
+std::string RadiusText(double r)
+{
+    return IsPlaneRadius(r) || !std::isfinite(r) ? "∞（平面）" : ShownDecimal(r, RadiusDecimals);
+}
+
 bool IsPlaneRadius(double r)
 {
     return std::fabs(r) >= 1e20;
@@ -267,6 +322,47 @@ double TruncStep(double value, int k)
     if (scaled >= 2147483648.0 || scaled <= -2147483649.0)
         return std::trunc(scaled) * down;
     return static_cast<int32_t>(scaled) * down;
+}
+
+double TruncThickness(double value)
+{
+    const double scaled = value * 10000.0;
+    if (!std::isfinite(scaled))
+        return value;
+    const double nearest = std::round(scaled);
+    if (nearest > scaled && (nearest - scaled) * 0.0001 <= 1e-9)
+        return std::fabs(nearest) < 2147483648.0 ? static_cast<int32_t>(nearest) * 0.0001 : nearest * 0.0001;
+    return TruncStep(value, 4);
+}
+
+double ShownStep(double truncated, int k)
+{
+    const double up = k == 1 ? 10.0 : 10000.0;
+    const double whole = std::round(truncated * up);
+    if (!std::isfinite(whole))
+        return truncated;
+    return whole / up;
+}
+
+NumberFault FloatFault(std::string_view original)
+{
+    const std::string_view text = trimSpaces(original);
+    if (!isDecimalNumber(text))
+        return NumberFault::NotANumber;
+    // Only an overflow makes a well-formed text fail; an underflow reads as zero.
+    return leadingExponent(text) >= 0 ? NumberFault::TooLarge : NumberFault::NotANumber;
+}
+
+NumberFault IntFault(std::string_view original)
+{
+    const std::string_view text = trimSpaces(original);
+    const size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (text.size() <= start)
+        return NumberFault::NotANumber;
+    for (size_t i = start; i < text.size(); ++i)
+        if (!isDigit(text[i]))
+            return NumberFault::NotANumber;
+    return NumberFault::TooLarge;
 }
 
 std::string ShortestText(double value)

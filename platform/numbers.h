@@ -53,6 +53,14 @@ inline constexpr int LengthDecimals = 4;
 inline constexpr int RadiusDecimals = 6;
 // A radius of 1E20 mm or more stands for a plane.
 bool IsPlaneRadius(double r);
+// A coefficient a = 10^−E × A wherever it is printed outside its mantissa and exponent fields:
+// the shorter of the value's shortest text and the mantissa's digits moved by E places, each of
+// which stands for the coefficient the lens holds. A typed −2.1 E5 reads "-2.1E-5" (the product
+// is −2.1000000000000002E-5), an imported "1.9279999999999998" E5 reads "1.928E-5" (the file's double).
+std::string CoefficientText(double mantissa, double exponent);
+
+// A radius wherever one is printed: as the screens show it, a plane (or no number) as 「∞（平面）」.
+std::string RadiusText(double r);
 
 // "#0.000" (decimals 3) and "#0.0" (decimals 1): at least one integer digit,
 // exactly that many decimals, halves rounded away from zero at 15 significant digits.
@@ -64,3 +72,17 @@ std::string FormatFixed(double value, int decimals);
 // Not-a-number and infinities pass through unchanged; a multiple beyond the 32-bit
 // range is truncated in double precision instead of wrapping.
 double TruncStep(double value, int k);
+
+// A thickness truncated to 0.0001 mm as TruncStep does, except that a value within 1e-9 mm below
+// a multiple of 0.0001 counts as that multiple: a sum of sags one ulp short of T is T, not T − 0.0001.
+double TruncThickness(double value);
+
+// The figure a truncation stands for, as the double nearest its decimal (30553 / 10000, not
+// 30553 × 0.0001): what leaves the program reads 3.0553, not 3.0553000000000003. k as TruncStep.
+double ShownStep(double truncated, int k);
+
+// Why a text does not convert where a number is needed: no number at all, or a number too large
+// (for a double: 1e400; for a whole number: beyond 32 bits). For texts the conversion refused.
+enum class NumberFault { NotANumber, TooLarge };
+NumberFault FloatFault(std::string_view text);
+NumberFault IntFault(std::string_view text);

@@ -21,17 +21,25 @@ bool ReachesSlopeLimit(double slope)
     return std::atan2(slope, 1.0) * DegreesPerRadian >= SlopeLimitDegrees;
 }
 
+double FormThickness(int32_t lensForm, double T, double zL, double zR)
+{
+    // The sags are combined first: T + (zR − zL) is exactly T where the sides are alike, where
+    // (T + zR) − zL may fall an ulp short and truncate a whole 0.0001 mm away.
+    switch (lensForm) {
+    case 0: return T - (zL + zR);
+    case 1: return T - zL;
+    case 2: return T + (zR - zL);
+    case 3: return T + (zL + zR);
+    default: return NAN;
+    }
+}
+
 void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, double zL, double zR)
 {
-    double edge = 0;
-    switch (lensForm) {
-    case 0: edge = T - zL - zR; break;
-    case 1: edge = T - zL; break;
-    case 2: edge = (T + zR) - zL; break;
-    case 3: edge = T + zL + zR; break;
-    default: return;
-    }
-    state.EdgeThickness = TruncStep(edge, 4);
+    const double edge = FormThickness(lensForm, T, zL, zR);
+    if (lensForm < 0 || lensForm > 3)
+        return;
+    state.EdgeThickness = TruncThickness(edge);
 }
 
 namespace {
@@ -208,6 +216,14 @@ RunResult walk(AnalysisState& state, const AnalysisInput& in, SagProfile& profil
         }
     }
 
+    if (std::isnan(Z)) {
+        // The sample beyond the rim lies outside the surface (a sphere just wider than the
+        // lens): the rim itself ends the walk instead.
+        const Sample rim = evaluate(h);
+        Y = h;
+        Z = rim.Z;
+        theta = std::atan2(rim.slope, 1.0);
+    }
     endRun(state, in, run, Y, Z, theta * DegreesPerRadian, counter);
     recorder.finish(Y, Z, state.FinalAngle, run.bands);
     return run;
@@ -478,6 +494,14 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
         }
     }
 
+    if (std::isnan(Z)) {
+        // As in the scalar walk: the rim ends a walk whose last sample lies outside the surface.
+        const Sample rim = evaluate(h);
+        Y = h;
+        Z = rim.Z;
+        slope = rim.slope;
+        second = NAN;
+    }
     endRun(state, in, run, Y, Z, angleOf(slope), counter);
     run.figures = figures.figures();
     recorder.finish(Y, Z, state.FinalAngle, run.bands, figures.rho(slope, second), figures.departure[last] * 1000.0);

@@ -33,6 +33,12 @@ struct SideFigures {
     double departureSlopeMax = NAN;  // max |Z′ − S′| (µm/mm); no number where S′ is not finite
 };
 
+// Whether a side's smallest local radius is below the tool radius (mm; never without either).
+inline bool BelowToolRadius(const SideFigures& figures, double toolRadius)
+{
+    return figures.localRadiusMin < toolRadius;
+}
+
 // The best-fit sphere's radius from the sag at the rim h: (h² + Z²) / 2Z; no number for Z = 0.
 double BestFitRadius(double h, double rimSag);
 // Its sag at Y: S = Y² / (R (1 + √(1 − Y²/R²))); 0 for no radius.
@@ -101,8 +107,12 @@ struct AnalysisInput {
 // Whether a sample of this slope has an angle of SlopeLimitDegrees or more, as the walk decides.
 bool ReachesSlopeLimit(double slope);
 
+// The axial thickness from the centre thickness and both sides' sags (positive depths from each
+// vertex), with the signs of the lens form; not a number for a form that is none of the four.
+double FormThickness(int32_t lensForm, double thickness, double zLeft, double zRight);
+
 // Edge thickness from the two end sags (positive depths from each vertex), by lens form;
-// a lens form that is none of the four leaves the thickness as it was.
+// a lens form that is none of the four leaves the thickness as it was. Truncated by TruncThickness.
 void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double thickness, double zL, double zR);
 
 // The whole run: walks Y = i × 0.0001 from the first sample to the first height beyond

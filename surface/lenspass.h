@@ -2,16 +2,12 @@
 // not only at its rim, and the heights a change of size would have to stay below.
 #pragma once
 
+#include "surface/analysis.h"
 #include "surface/sag.h"
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
-
-// The axial thickness at Y from the centre thickness and both sides' sags there, with the signs
-// of the lens form, as the edge thickness is taken at the rim; not a number for a form that is
-// none of the four.
-double FormThickness(int32_t lensForm, double thickness, double zLeft, double zRight);
 
 struct LensPassInput {
     SurfaceShape left;
@@ -30,9 +26,12 @@ struct LensPassSide {
 
 struct LensPass {
     // The smallest thickness over Y = i × 0.0001 from the centre to the rim (the last grid
-    // height not beyond h), the first on ties, and its height.
+    // height not beyond h), and the first height whose thickness is within 1e-9 mm of it.
+    // Thicknesses are the real surfaces', A1 included (the walk leaves A1 out).
     double thinnest = NAN;
     double thinnestHeight = 0;
+    double rimThickness = NAN;     // at rimHeight
+    bool rimIncluded = false;      // a side has an A1 term: the walk's edge thickness is not the rim's
     double crossingHeight = NAN;   // the first grid height where the thickness is 0 or less
     // The smallest thickness strictly inside (0 < Y < h) less the centre thickness: what the
     // centre thickness must make up for.

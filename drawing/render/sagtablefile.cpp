@@ -34,18 +34,18 @@ QString fixed(double v, int decimals)
     return std::isfinite(v) ? q(FormatFixed(v, decimals)) : QStringLiteral("―");
 }
 
-// The lines above a side's table: R, K, the coefficients as the sheet prints them (mantissa
-// and exponent, the terms that are not 0), the best-fit sphere and the figures.
+// The lines above a side's table: R, K, the coefficients that are not 0 as their values
+// a_i = 10^−E × A, the best-fit sphere and the figures.
 QStringList sideLines(const SagTableSide& side)
 {
     const SurfacePrescription& p = side.prescription;
-    QStringList lines{QStringLiteral("Ｒ %1　　Ｋ %2").arg(general(p.Radius), general(p.K))};
+    QStringList lines{QStringLiteral("Ｒ %1　　Ｋ %2").arg(q(RadiusText(p.Radius)), general(p.K))};
     QString terms;
     int inLine = 0;
     for (size_t i = 1; i <= 20; ++i) {
         if (p.A[i] == 0)
             continue;
-        terms += QStringLiteral("Ａ%1 %2 Ｅ－%3　　").arg(i).arg(general(p.A[i]), general(p.E[i]));
+        terms += QStringLiteral("Ａ%1 %2　　").arg(i).arg(q(CoefficientText(p.A[i], p.E[i])));
         if (++inLine == 4) {
             lines << terms;
             terms.clear();

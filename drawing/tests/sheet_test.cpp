@@ -284,7 +284,7 @@ TEST(SheetTables, ValuesAndBoxes)
     const DisplayList thinOps = PaintSheet(thin);
     EXPECT_EQ(textAt(thinOps, 255, 205), "このレンズは中心から");
     EXPECT_EQ(textAt(thinOps, 255, 225), "6.6 mm の所で厚さが");
-    EXPECT_EQ(textAt(thinOps, 255, 245), "0.900 mm です。");
+    EXPECT_EQ(textAt(thinOps, 255, 245), "0.9000 mm です。");
     thin.edgeThickness = 0.5;
     const DisplayList bothOps = PaintSheet(thin);
     EXPECT_EQ(textAt(bothOps, 255, 205), "このレンズはコバ厚");

@@ -28,7 +28,7 @@ TEST(LensFile, BadInputTable)
         {"NaN", lens("20", "\"Radius\":\"NaN\",\"K\":0"), "左面 R 「NaN」は数値ではありません"},
         {"Infinity", lens("\"Infinity\"", "\"Radius\":50,\"K\":0"), "LensSize 「Infinity」は数値ではありません"},
         {"1e400", lens("1e400", "\"Radius\":50,\"K\":0"), "JSON として読めません: 読めない数値があります"},
-        {"1e400 as text", lens("\"1e400\"", "\"Radius\":50,\"K\":0"), "LensSize 「1e400」は数値ではありません"},
+        {"1e400 as text", lens("\"1e400\"", "\"Radius\":50,\"K\":0"), "LensSize 「1e400」は大きすぎます"},
         {"minus zero size", lens("-0", "\"Radius\":50,\"K\":0"), "　レンズの大きさは１０から１００の間です"},
         {"minus zero radius", lens("20", "\"Radius\":-0,\"K\":0"), "左側: 　     Sag量は０以上になるようにして下さい"},
         {"a 21st coefficient", lens("20", "\"Radius\":50,\"K\":0,\"A\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]"),

@@ -118,7 +118,7 @@ TEST(Verdict, ThePvConditionMetIsARemarkAndTheThinnestPointIsReported)
     EXPECT_DOUBLE_EQ(*thin.thinnest, 0.9);
     EXPECT_NEAR(thin.thinnestHeight, 6.63, 0.01);
     EXPECT_EQ(thin.reasons.front().text,
-              "このレンズは中心から 6.6 mm の所で厚さが 0.900 mm です。１ｍｍより厚くなるように変更してください。");
+              "このレンズは中心から 6.6 mm の所で厚さが 0.9000 mm です。１ｍｍより厚くなるように変更してください。");
 }
 
 // A sag of 1E24 mm (found by the fuzzer) asks for a centre no count of 0.01 mm can reach.

@@ -303,7 +303,8 @@ SheetInput TZumen_Frm::sheetInput() const
     pass.thickness = in.spec.Thickness;
     pass.lensSize = in.spec.LensSize;
     const LensPass walked = WalkLens(pass);
-    in.thicknessNote = ThicknessNoteOf(walked.thinnest, walked.thinnestHeight, walked.rimHeight, walked.crossingHeight);
+    in.thicknessNote = ThicknessNoteOf(walked.thinnest, walked.thinnestHeight, walked.rimHeight, walked.crossingHeight,
+                                       walked.rimIncluded);
     return in;
 }
 

@@ -272,7 +272,7 @@ private slots:
         QVERIFY(screens.set().openLensFile(path));
         QVERIFY(Zumen_Frm->isVisible());
         const QString said = Zumen_Frm->Lb_Kaizen->text();
-        QVERIFY2(said.startsWith(QStringLiteral("判定：製作不可\n・このレンズは中心から 6.6 mm の所で厚さが 0.900 mm です。")),
+        QVERIFY2(said.startsWith(QStringLiteral("判定：製作不可\n・このレンズは中心から 6.6 mm の所で厚さが 0.9000 mm です。")),
                  qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("改善案：中心厚を 1.21 mm 以上にすると")));
         QVERIFY(Zumen_Frm->Btn_Kaizen->isEnabled());
