@@ -1,6 +1,8 @@
 // Creation order, global references and removal of the screen set.
 #include "app/ScreenSet.h"
 
+#include "platform/files.h"
+
 #include "platform/Dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/screen.h"
@@ -36,6 +38,7 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
 {
     setAppDialogs(&dialogs);
     ResetStoreReport();
+    ClearRunInputs();  // a new screen set has opened nothing yet
     setApplicationEnd([] { QCoreApplication::quit(); });
     setLensFileHost(this);
     MainFrm = new TMainFrm;
@@ -84,6 +87,7 @@ ScreenSet::~ScreenSet()
     removeScreen(ErrorFrm);
     removeScreen(Zumen_Frm);
     removeScreen(MainFrm);
+    ClearRunInputs();
     setApplicationEnd(nullptr);
     setLensFileHost(nullptr);
     setAppDialogs(nullptr);

@@ -4,6 +4,7 @@
 #include "files/design.h"
 #include "glass/glassrecord.h"
 #include "platform/Dialogs.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
@@ -324,6 +325,8 @@ bool openInScreens(const QString& path, std::optional<int> element, QStringList*
     exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                  (design ? QStringLiteral(" 要素%1").arg(number) : QString());
     exportSource = QFileInfo(path).fileName() + (design ? QStringLiteral(" 要素%1").arg(number) : QString());
+    // No output replaces the open file; a lens file may be saved over the lens file it was opened from.
+    SetRunInputs(&exportSource, {{QFile::encodeName(path).toStdString(), !design}});
     if (changes)
         lens = WithChanges(lens, *changes);
     const QuietQuestions quiet;
@@ -400,6 +403,13 @@ bool OpenDesignElementInScreens(const QString& path, int element, QStringList* r
 
 bool SaveLensFileFromScreens(const QString& path)
 {
+    try {
+        // Over the design file an element came from, a lens file would lose the design.
+        CheckNotARunInput(QFile::encodeName(path).toStdString(), OutputRole::LensFile);
+    } catch (const FileError& e) {
+        appDialogs().reportError(QString::fromStdString(e.what()));
+        return false;
+    }
     try {
         SaveTextFile(QFile::encodeName(path).toStdString(), WriteLensFile(CollectLensFile()));
     } catch (const LensFileError& e) {

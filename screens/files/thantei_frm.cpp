@@ -268,6 +268,11 @@ bool THantei_Frm::judge(const QStringList& chosen)
         return false;
     }
     stop();
+    std::vector<RunInput> inputs;
+    for (const QString& file : files)
+        inputs.push_back({QFile::encodeName(file).toStdString(), false});
+    // The judged files are inputs: the table's CSV or an element's outputs never replace them.
+    SetRunInputs(this, std::move(inputs));
     m_paths = chosen;
     m_path = files.size() == 1 ? files.front() : QStringLiteral("%1 ファイル（%2 ほか）").arg(files.size()).arg(files.front());
     m_tasks = std::move(tasks);
