@@ -18,15 +18,7 @@ namespace {
 
 std::optional<double> numberOf(const std::optional<FileText>& value)
 {
-    if (!value)
-        return std::nullopt;
-    if (value->number)
-        return value->number;
-    try {
-        return StrToFloat(value->text);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
+    return value ? NumberOf(*value) : std::nullopt;
 }
 
 ElementTask unreadableFile(const std::string& file, const std::string& reason)

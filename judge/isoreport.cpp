@@ -1,6 +1,8 @@
 // The completeness check and the ISO sheet's input.
 #include "judge/isoreport.h"
 
+#include "judge/lensinput.h"
+
 #include "glass/glassrecord.h"
 #include "judge/lensoutputs.h"
 #include "glass/catalogue.h"
@@ -21,14 +23,8 @@ std::optional<double> valueOf(const LensFile& lens, SpecField field)
     const std::optional<FileText>& t = lens[field];
     if (!t)
         return std::nullopt;
-    if (t->number)
-        return std::isfinite(*t->number) ? t->number : std::nullopt;
-    try {
-        const double v = StrToFloat(t->text);
-        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
+    const std::optional<double> v = NumberOf(*t);
+    return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
 int32_t wholeOf(const LensFile& lens, SpecField field)
@@ -119,13 +115,17 @@ IsoCheck CheckIsoLens(const LensFile& lens)
         {SpecField::Thickness, "中心厚がありません"},
         {SpecField::ThicknessSeido, "中心厚の公差がありません"},
     };
-    for (const auto& [field, message] : dimensions) {
-        const std::optional<double> v = valueOf(lens, field);
-        if (!v || *v <= 0)
+    // A value there that is no number is told as such, not as missing (an empty one is missing).
+    auto lacks = [&](SpecField field, const char* message, const std::optional<double>& v) {
+        const std::optional<FileText>& t = lens[field];
+        if (t && !t->number && !t->text.empty() && !v)
+            c.errors.push_back(NotANumberText(SpecFieldNames[static_cast<size_t>(field)], t->text));
+        else if (!v || *v <= 0)
             c.errors.emplace_back(message);
-    }
-    if (!effective || *effective <= 0)
-        c.errors.emplace_back("有効径（Øe）がありません");
+    };
+    for (const auto& [field, message] : dimensions)
+        lacks(field, message, valueOf(lens, field));
+    lacks(SpecField::Yukoukei, "有効径（Øe）がありません", effective);
     const bool flatRight = lens.lensForm == 1;
     for (const auto& [side, name, isRight] : {std::tuple{&lens.left, "左面", false}, std::tuple{&lens.right, "右面", true}}) {
         if (isRight && flatRight)

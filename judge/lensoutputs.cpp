@@ -28,7 +28,16 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     try {
         ConvertSpec(fields, in.spec);
     } catch (const ConversionError& e) {
-        throw InputError("「" + e.text() + "」は有効な数値ではありません");
+        // Fields convert in order: the first holding the text is the one refused.
+        std::string name = "値";
+        for (size_t i = 0; i < SpecFieldCount; ++i)
+            if (fields.text[i] == e.text()) {
+                name = SpecFieldNames[i];
+                break;
+            }
+        if (e.kind() == ConversionError::Kind::Integer)
+            throw InputError(name + " 「" + ShownText(e.text()) + "」は整数ではありません");
+        throw InputError(NotANumberText(name, e.text()));
     }
     in.spec.LensSize = job.lensSize;
     in.spec.Thickness = job.thickness;

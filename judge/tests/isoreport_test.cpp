@@ -60,6 +60,8 @@ TEST(IsoCheck, CompleteLensAndEachLack)
         {"no Øe", [](LensFile& l) { l[SpecField::Yukoukei].reset(); }, "有効径（Øe）がありません", nullptr},
         {"no thickness tolerance", [](LensFile& l) { l[SpecField::ThicknessSeido] = FileText(""); },
          "中心厚の公差がありません", nullptr},
+        {"Øe that is no number", [](LensFile& l) { l[SpecField::Yukoukei] = FileText("1\n8"); },
+         "Yukoukei 「1\\n8」は数値ではありません", nullptr},
         {"no right radius", [](LensFile& l) { l.right->radius.reset(); }, "右面の R がありません", nullptr},
         {"Øe beyond Ø", [](LensFile& l) { l[SpecField::Yukoukei] = FileText("22"); }, nullptr,
          "有効径 Øe 22 が外径 Ø20 より大きくなっています"},

@@ -2,12 +2,14 @@
 #include "judge/verdict.h"
 
 #include "judge/lensreport.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -154,4 +156,98 @@ TEST(Verdict, SeveralReasonsGetOneCombinedChange)
     EXPECT_EQ(combined.changes, (std::vector<std::pair<std::string, std::string>>{
                                     {"Yukoukei", "18.0"}, {"LensSeido", "0.05"}, {"Thickness", "2.02"}}));
     EXPECT_EQ(JudgeLens(WithChanges(both, combined), {NAN, false}).verdict, Verdict::Ok);
+}
+
+// Shells of equal radii are exactly as thick as their centre everywhere: no sum of sags may take
+// a whole 0.0001 mm off, at the rim or inside.
+TEST(Verdict, UniformShellsAreTheirCentreThickness)
+{
+    for (const int radius : {20, 35, 50, 75, 100})
+        for (const int size : {10, 20, 30})
+            for (const char* T : {"1.0001", "1.0005", "1.0009"}) {
+                const std::string json = "{\"LensSize\":" + std::to_string(size) + ",\"Yukoukei\":" +
+                                         std::to_string(size - 2) + ",\"LensForm\":2,\"Thickness\":" + T +
+                                         ",\"Left\":{\"Radius\":" + std::to_string(radius) + "},\"Right\":{\"Radius\":" +
+                                         std::to_string(radius) + "}}";
+                SCOPED_TRACE(json);
+                const LensJudgement j = JudgeLens(lens(json.c_str()), {NAN, false});
+                ASSERT_TRUE(j.report && j.thinnest);
+                EXPECT_EQ(ShortestText(ShownStep(j.report->edgeThickness, 4)), T);
+                EXPECT_EQ(ShortestText(ShownStep(*j.thinnest, 4)), T);
+                EXPECT_TRUE(j.reasons.empty()) << j.reasons.front().text;
+            }
+}
+
+// What the judgement says of lenses at the edges of its rules, each reason's texts included.
+TEST(Verdict, LensesAtTheLimitsOfTheRules)
+{
+    const struct {
+        const char* what;
+        const char* json;
+        double tool;
+        Verdict verdict;
+        std::vector<std::string> reasons;
+        std::vector<std::pair<std::string, std::string>> expectTexts;  // key (reason, remark or remedy) and a part of its text
+    } cases[] = {
+        {"A1 makes the rim thin where the sheet's edge does not",
+         R"({"LensSize":20,"Yukoukei":18,"LensForm":1,"Thickness":2.3,"Left":{"Radius":50,"A":[5],"E":[2]}})", NAN,
+         Verdict::Ng, {"thinnest"},
+         {{"thinnest", "中心から 10.0 mm の所で厚さが 0.7897 mm"},
+          {"left_a1", "左面の A1 の項は図面のコバ厚に入っていません（A1 を入れると 0.7897 mm）"},
+          {"remedy thinnest", "中心厚を 2.52 mm 以上にすると"}}},
+        {"a sphere just wider than the lens ends its walk at the rim",
+         R"({"LensSize":20,"Yukoukei":18,"LensForm":1,"Thickness":11,"Left":{"Radius":10.00005}})", NAN,
+         Verdict::Conditional, {"left_final_angle"}, {{"remedy left_final_angle", "レンズの大きさを"}}},
+        {"the check's last message for a key",
+         R"({"LensSize":20,"Yukoukei":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50},"Right":{"Radius":50}})", NAN,
+         Verdict::Ng, {"effective_diameter"}, {{"effective_diameter", "　有効径はレンズサイズより２ミリ以上小さくして下さい"}}},
+        {"both finishes",
+         R"({"LensSize":20,"Yukoukei":18,"LensForm":0,"Thickness":5,"Left":{"Radius":-50},"Right":{"Radius":-50}})", NAN,
+         Verdict::Ng, {"left_finish", "right_finish"},
+         {{"right_finish", "右側: "}, {"remedy left_finish", "改善案はありません（Sag量が負の面は直せません）"}}},
+        {"a PV already loose stays so",
+         R"({"LensSize":"30","Yukoukei":"28","LensForm":0,"Thickness":"8","LeftPV":"10","RightPV":"1","Left":{"Radius":"50","A":[0,0,0,-1],"E":[0,0,0,5]},"Right":{"Radius":"50","K":"-0.5"}})",
+         NAN, Verdict::Conditional, {"left_inflection"},
+         {{"remedy left_inflection", "右側のＰＶ値を±５μにすると、条件を満たします"}}},
+        {"a tool that reaches nowhere from the centre",
+         R"({"LensSize":20,"Yukoukei":18,"LensForm":2,"Thickness":4,"Left":{"Radius":30},"Right":{"Radius":80}})", 100,
+         Verdict::Ng, {"right_tool_radius"},
+         {{"remedy right_tool_radius", "改善案はありません（レンズの中心から工具が届きません）"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LensJudgement j = JudgeLens(lens(c.json), {c.tool, true});
+        EXPECT_EQ(j.verdict, c.verdict);
+        EXPECT_EQ(keys(j.reasons), c.reasons);
+        for (const auto& [key, part] : c.expectTexts) {
+            std::vector<std::string> texts;
+            for (const auto* list : {&j.reasons, &j.remarks})
+                for (const JudgedReason& r : *list)
+                    if (r.key == key)
+                        texts.push_back(r.text);
+            for (const Remedy& r : j.remedies)
+                if ("remedy " + r.reason == key)
+                    texts.push_back(r.text);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; }))
+                << key << ": " << part;
+        }
+    }
+    // The PV remedy never tightens the side already looser than ±5 µm.
+    const LensJudgement pv = JudgeLens(lens(cases[4].json));
+    EXPECT_EQ(pv.remedies.front().changes, (std::vector<std::pair<std::string, std::string>>{{"RightPV", "5"}}));
+}
+
+// With the tool, a thin edge and a tool reason: a smaller lens alone removes both, so the
+// combined change is the size, not the size and a thicker centre that changes the optics.
+TEST(Verdict, TheCombinedChangeKeepsOnlyWhatItNeeds)
+{
+    const LensFile oblate = lens(
+        R"({"LensSize":20,"Yukoukei":18,"LensForm":2,"Thickness":2.2,"Left":{"Radius":20},"Right":{"Radius":40,"K":5}})");
+    const LensJudgement j = JudgeLens(oblate, {30, true});
+    EXPECT_EQ(keys(j.reasons), (std::vector<std::string>{"edge_thickness", "right_tool_radius"}));
+    const Remedy* combined = firstFor(j, "combined");
+    ASSERT_NE(combined, nullptr);
+    EXPECT_EQ(combined->changes, (std::vector<std::pair<std::string, std::string>>{{"LensSize", "14.9"}, {"Yukoukei", "12.9"}}));
+    const LensJudgement after = JudgeLens(WithChanges(oblate, *combined), {30, false});
+    EXPECT_EQ(after.verdict, Verdict::Ok);
 }

@@ -211,3 +211,53 @@ TEST(ValidUtf8, KeepsUtf8AndReplacesTheRest)
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ValidUtf8(in), out);
 }
+
+TEST(OutputFile, NeverReplacesAnInputHoweverItIsNamed)
+{
+    const Scratch s;
+    put(s / "design.zmx", "design");
+    ASSERT_EQ(::link((s / "design.zmx").c_str(), (s / "hard.zmx").c_str()), 0);
+    ASSERT_EQ(::symlink((s / "design.zmx").c_str(), (s / "link.csv").c_str()), 0);
+    put(s / "lens.siravox", "lens");
+    static const char owner = 0;
+    SetRunInputs(&owner, {{s / "design.zmx", false}, {s / "lens.siravox", true}});
+    const struct {
+        std::string path;
+        OutputRole role;
+        bool refused;
+    } rows[] = {
+        {s / "design.zmx", OutputRole::Derived, true},
+        {s / "hard.zmx", OutputRole::Derived, true},
+        {s / "link.csv", OutputRole::Derived, true},
+        {s / "./design.zmx", OutputRole::LensFile, true},   // a lens file over a design loses it
+        {s / "lens.siravox", OutputRole::Derived, true},
+        {s / "lens.siravox", OutputRole::LensFile, false},  // a lens file saved over itself
+        {s / "other.csv", OutputRole::Derived, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        try {
+            WriteOutputFile(r.path, "out", r.role);
+            EXPECT_FALSE(r.refused);
+        } catch (const FileError& e) {
+            EXPECT_TRUE(r.refused) << e.what();
+            EXPECT_NE(std::string(e.what()).find("は入力のファイルです。別の名前を指定して下さい"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(contents(s / "design.zmx"), "design");
+    SetRunInputs(&owner, {});
+    EXPECT_NO_THROW(WriteOutputFile(s / "design.zmx", "replaced"));
+}
+
+TEST(OutputFile, SameFileAndSuffixes)
+{
+    const Scratch s;
+    put(s / "a.csv", "a");
+    ASSERT_EQ(::symlink("a.csv", (s / "b.csv").c_str()), 0);
+    EXPECT_TRUE(SameFile(s / "a.csv", s / "b.csv"));
+    EXPECT_TRUE(SameFile(s / "new.csv", s / "../" + fs::path(s.dir()).filename().string() + "/new.csv"));
+    EXPECT_FALSE(SameFile(s / "a.csv", s / "new.csv"));
+    EXPECT_NO_THROW(CheckOutputSuffix(s / "x.CSV", {"csv"}, "CSV です"));
+    EXPECT_THROW(CheckOutputSuffix(s / "x.png", {"csv"}, "CSV です"), FileError);
+    EXPECT_NO_THROW(CheckOutputSuffix("/dev/null", {"csv"}, "CSV です"));  // a device takes any name
+}

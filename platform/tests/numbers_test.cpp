@@ -167,3 +167,77 @@ TEST(TruncStep, NotANumberAndHugeValuesAreDefined)
 }
 
 } // namespace
+
+TEST(TruncThickness, RoundingNoiseBelowAStepIsTheStep)
+{
+    const struct {
+        double value;
+        double expected;
+    } rows[] = {
+        {1.0001, 1.0001},
+        {1.0001 - 4e-16, 1.0001},               // two ulps under: TruncStep gives 1.0000
+        {1.0001 - 9e-10, 1.0001},               // within 1e-9 mm
+        {1.0001 - 2e-9, 1.0000},                // beyond it: truncated
+        {1.00019, 1.0001},
+        {-0.0001 - 5e-10, -0.0001},             // below a negative step stays there
+        {NAN, NAN},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.value);
+        if (std::isnan(r.expected)) {
+            EXPECT_TRUE(std::isnan(TruncThickness(r.value)));
+            continue;
+        }
+        EXPECT_EQ(ShortestText(ShownStep(TruncThickness(r.value), 4)), ShortestText(r.expected));
+    }
+    EXPECT_EQ(ShortestText(TruncStep(1.0001 - 4e-16, 4)), "1");  // the fault the rule is for
+}
+
+TEST(ShownStep, FiguresPrintAsTheirDecimals)
+{
+    EXPECT_EQ(ShortestText(ShownStep(TruncStep(3.05530001, 4), 4)), "3.0553");
+    EXPECT_EQ(ShortestText(ShownStep(4820 * 0.0001, 4)), "0.482");
+    EXPECT_EQ(ShortestText(ShownStep(TruncStep(7.1, 1), 1)), "7.1");
+    EXPECT_EQ(ShortestText(ShownStep(TruncStep(1.5010000001, 4), 4)), "1.501");
+}
+
+TEST(NumberFault, TooLargeIsToldApart)
+{
+    EXPECT_EQ(FloatFault("1e400"), NumberFault::TooLarge);
+    EXPECT_EQ(FloatFault("-1e999"), NumberFault::TooLarge);
+    EXPECT_EQ(FloatFault("1,5"), NumberFault::NotANumber);
+    EXPECT_EQ(FloatFault(" "), NumberFault::NotANumber);
+    EXPECT_EQ(IntFault("2147483648"), NumberFault::TooLarge);
+    EXPECT_EQ(IntFault("99999999999"), NumberFault::TooLarge);
+    EXPECT_EQ(IntFault("1.5"), NumberFault::NotANumber);
+}
+
+TEST(CoefficientText, TheValueTheLensHoldsWithoutNoise)
+{
+    const struct {
+        double A, E;
+        const char* text;
+    } rows[] = {
+        {-2.1, 5, "-2.1E-5"},                   // the product is -2.1000000000000002E-5
+        {1.9279999999999998, 5, "1.928E-5"},    // an imported mantissa: the file's double
+        {3.5, 8, "3.5E-8"},
+        {-1.9279999999999998, 5, "-1.928E-5"},  // turned round: negated exactly
+        {6, 2, "0.06"},
+        {12, -2, "1200"},
+        {0, 5, "0"},
+        {1, 0.5, "0.31622776601683794"},        // an exponent that is no whole number: the value
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(CoefficientText(r.A, r.E), r.text);
+    }
+}
+
+TEST(RadiusText, APlaneIsInfinity)
+{
+    EXPECT_EQ(RadiusText(1e30), "∞（平面）");
+    EXPECT_EQ(RadiusText(-1e30), "∞（平面）");
+    EXPECT_EQ(RadiusText(NAN), "∞（平面）");
+    EXPECT_EQ(RadiusText(19.81071806920596), "19.810718");
+    EXPECT_EQ(RadiusText(-30), "-30");
+}

@@ -342,6 +342,48 @@ check "the whole check" 2 '有効径はレンズサイズより２ミリ以上�
 check "--jobs without --report" 2 '^siravox-analyse: --jobs は --report と一緒に使います' "$cli" --jobs 2 "$dir/sphere.json"
 check "--jobs 0" 2 '^siravox-analyse: --jobs: 「0」は 1 以上の整数ではありません' "$cli" --report --jobs 0 "$dir/sphere.json"
 
+# No output replaces an input or another output of the run, however it is named; the input's bytes stay.
+mkdir -p "$work/same" && cp "$dir/doublet.seq" "$work/same/d.seq" && cp "$example" "$work/same/m.siravox" && cp "$example" "$work/same/q.pdf"
+ln "$work/same/d.seq" "$work/same/hard.seq"; ln -s d.seq "$work/same/link.csv"; ln -s m.siravox "$work/same/m.dxf"
+before=$(md5sum "$work/same/d.seq" "$work/same/m.siravox" "$work/same/q.pdf")
+while IFS='|' read -r name pattern args; do
+  [ -n "$name" ] || continue
+  eval "argv=($args)"
+  check "$name" 2 "$pattern" "$cli" "${argv[@]}"
+done <<ROWS
+remedies over the design|d.seq は入力のファイルです。別の名前を指定して下さい$|--apply-remedies "$work/same/d.seq" --element 1 "$work/same/d.seq"
+report CSV over the design|d.seq は入力のファイルです|--report --report-csv "$work/same/d.seq" "$work/same/d.seq"
+report CSV through a symlink to a hard link|link.csv は入力のファイルです|--report --report-csv "$work/same/link.csv" "$work/same/hard.seq"
+a sheet of the report over its lens file|q.pdf は入力のファイルです|--report --iso-sheets "$work/same" "$work/same/q.pdf"
+two outputs, one file|a.csv は別の出力と同じファイルです$|--profile "$work/same/a.csv" --sag-table "$work/same/a.csv" "$work/same/m.siravox"
+a DXF through a link to the lens|m.dxf は入力のファイルです|--dxf "$work/same/m.dxf" "$work/same/m.siravox"
+a sheet over the lens|q.pdf は入力のファイルです|--sheet "$work/same/q.pdf" "$work/same/q.pdf"
+a lens file named as a picture|x.png: レンズファイルは .siravox か .json で保存します$|--apply-remedies "$work/same/x.png" "$work/same/m.siravox"
+a CSV named as a DXF|p.dxf: 断面の点は .csv で保存します$|--profile "$work/same/p.dxf" "$work/same/m.siravox"
+ROWS
+[ "$(md5sum "$work/same/d.seq" "$work/same/m.siravox" "$work/same/q.pdf")" = "$before" ] && [ ! -e "$work/same/a.csv" ] && [ ! -e "$work/same/x.png" ] \
+  && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: an input was touched or a refused output written"; ls -l "$work/same"; }
+for option in --apply-remedies --report-csv --profile --dxf --sag-table --sheet --plot --iso-sheet; do
+  check "an empty name for $option" 2 "^siravox-analyse: $option のファイル名が空です（" "$cli" "$option" "" "$example"
+done
+check "an empty folder name" 2 '^siravox-analyse: --iso-sheets のフォルダー名が空です（' "$cli" --report --iso-sheets "" "$example"
+check "nothing on standard input to report" 2 '^siravox-analyse: --report に判定するファイルがありません（' bash -c "\"$cli\" --report - </dev/null"
+check "a tool radius too large" 2 '^siravox-analyse: --tool-radius: 「1e400」は大きすぎます（' "$cli" --tool-radius 1e400 "$example"
+check "jobs beyond 32 bits" 2 '「2147483648」は範囲外です（1 から 2147483647 までの整数）' "$cli" --report --jobs 2147483648 "$example"
+check "an element beyond 32 bits" 2 '「99999999999」は範囲外です（1 から 2147483647 までの整数）' "$cli" --element 99999999999 "$dir/doublet.seq"
+check "an option the command does not take is named" 2 '^siravox-analyse: --iso-check は --dxf と一緒には使えません（' "$cli" --iso-check --dxf "$work/x.dxf" "$example"
+# Shown figures print as their decimals; a shell of equal radii is its centre thickness.
+check "figures without float noise" 0 '"edge_thickness": 1.0009,' bash -c "echo '{\"LensSize\":20,\"Yukoukei\":18,\"LensForm\":2,\"Thickness\":1.0009,\"Left\":{\"Radius\":20},\"Right\":{\"Radius\":20}}' | \"$cli\" -"
+grep -qF '"thinnest": {"thickness": 1.0009, "height": 0}' "$work/out" && grep -qF '"verdict": "ok", "reasons": []' "$work/out" \
+  && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: the shell's thinnest point"; cat "$work/out"; }
+# --apply-remedies: status 0 when the lens written can be made, 1 when it still cannot.
+two='{"LensSize":20,"LensSeido":"0.03","Yukoukei":18,"LensForm":2,"Thickness":4,"Left":{"Radius":30},"Right":{"Radius":80}}'
+echo "$two" >"$work/two.json"
+check "a lens still 製作不可 after its remedy" 1 '^siravox-analyse: 改善案を入れても製作不可です：right_tool_radius$' \
+  "$cli" --apply-remedies "$work/two-fixed.json" --tool-radius 100 "$work/two.json"
+grep -q '"LensSeido": "0.05"' "$work/two-fixed.json" && grep -q '"verdict": "ng"' "$work/out" \
+  && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: the lens with status 1 was not written or printed"; }
+
 # The program's own command line: usage and version without a window, wrong options refused.
 siravox=${2:-}
 if [ -n "$siravox" ]; then

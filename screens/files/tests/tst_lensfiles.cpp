@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <filesystem>
+#include <system_error>
+
 #ifndef SIRAVOX_EXAMPLES
 #error "the examples folder is needed"
 #endif
@@ -364,6 +367,34 @@ private slots:
         QVERIFY(!screens.set().saveLensFile(path("none/lens.siravox")));
         QCOMPARE(screens.dialogs.errors(),
                  QStringList{QStringLiteral("レンズファイル「%1」に保存できません：フォルダー %2 がありません").arg(path("none/lens.siravox"), path("none"))});
+    }
+
+    // A lens file may be saved over the lens file it came from; nothing replaces a design
+    // file an element came from, nor the open lens file with a sheet.
+    void noOutputReplacesTheOpenFile()
+    {
+        const QString lens = path("open.siravox");
+        writeAll(lens, readAll(example()));
+        QVERIFY(screens.set().openLensFile(lens));
+        QVERIFY(screens.set().saveLensFile(lens));
+        const QString sheet = path("open.png");  // a link to the lens file
+        std::error_code linked;
+        std::filesystem::create_symlink(lens.toStdString(), sheet.toStdString(), linked);
+        QVERIFY(!linked);
+        QString error;
+        QVERIFY(!Zumen_Frm->saveSheet(sheet, &error));
+        QCOMPARE(error, QStringLiteral("%1 は入力のファイルです。別の名前を指定して下さい").arg(sheet));
+        QCOMPARE(readAll(lens), readAll(example()));
+
+        const QString design = path("planoconvex.zmx");
+        const QByteArray designBytes = "SURF 0\nSURF 1\n CURV 0.02\n DISZ 5\n GLAS N-BK7\n DIAM 10\nSURF 2\n DIAM 10\nSURF 3\n";
+        writeAll(design, designBytes);
+        QVERIFY(screens.set().openLensFile(design));
+        screens.dialogs.clear();
+        QVERIFY(!screens.set().saveLensFile(design));
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("%1 は入力のファイルです。別の名前を指定して下さい").arg(design)});
+        QCOMPARE(readAll(design), designBytes);
+        QVERIFY(screens.set().saveLensFile(lens));  // the earlier lens file is no longer open
     }
 
     void aDesignWithTwoElementsAsksWhichOne()
