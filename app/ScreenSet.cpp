@@ -1,5 +1,7 @@
 // Creation order, global references and removal of the screen set.
 #include "app/ScreenSet.h"
+#include "app/road.h"
+#include "app/screenstore.h"
 
 #include "platform/files.h"
 
@@ -18,7 +20,6 @@
 #include "screens/glass/tschott_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
-#include "screens/settings/settingsstore.h"
 #include "screens/surface/tkentou_frm.h"
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
@@ -37,7 +38,8 @@ void removeScreen(T*& screen)
 ScreenSet::ScreenSet(Dialogs& dialogs)
 {
     setAppDialogs(&dialogs);
-    ResetStoreReport();
+    m_store = std::make_unique<ScreenStore>();
+    setStoreAccess(m_store.get());
     ClearRunInputs();  // a new screen set has opened nothing yet
     setApplicationEnd([] { QCoreApplication::quit(); });
     setLensFileHost(this);
@@ -64,11 +66,8 @@ ScreenSet::ScreenSet(Dialogs& dialogs)
     AddGraphAction(Zumen_Frm);
     AddDesignReportAction(Zumen_Frm);
     AddSagTableAction(Zumen_Frm);
-    MainFrm->onSeriesChanged = [] {
-        if (Graph_Frm->isVisible())
-            Graph_Frm->Redraw();
-    };
-    ApplyFirstStartTexts();
+    m_road = std::make_unique<Road>(*m_store);
+    m_store->applyFirstStartTexts();
 }
 
 ScreenSet::~ScreenSet()
@@ -90,6 +89,7 @@ ScreenSet::~ScreenSet()
     ClearRunInputs();
     setApplicationEnd(nullptr);
     setLensFileHost(nullptr);
+    setStoreAccess(nullptr);
     setAppDialogs(nullptr);
 }
 
@@ -110,21 +110,21 @@ void ScreenSet::start(const QString& lensFile)
 bool ScreenSet::openLensFile(const QString& path)
 {
     bool opened = false;
-    runGuarded([&] { opened = OpenLensFileInScreens(path); });
+    runGuarded([&] { opened = m_road->open(path, std::nullopt, nullptr, nullptr); });
     return opened;
 }
 
 bool ScreenSet::saveLensFile(const QString& path)
 {
     bool saved = false;
-    runGuarded([&] { saved = SaveLensFileFromScreens(path); });
+    runGuarded([&] { saved = m_road->saveLensFile(path); });
     return saved;
 }
 
 bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks, const LensChanges* changes)
 {
     bool opened = false;
-    runGuarded([&] { opened = OpenDesignElementInScreens(path, element, remarks, changes); });
+    runGuarded([&] { opened = m_road->open(path, element, remarks, changes); });
     return opened;
 }
 
@@ -133,6 +133,11 @@ bool ScreenSet::judgeDesignFile(const QString& path)
     bool judged = false;
     runGuarded([&] { judged = Hantei_Frm->judge(path); });
     return judged;
+}
+
+QString ScreenSet::lensFileName() const
+{
+    return m_road->lensFileName();
 }
 
 void ScreenSet::setEndHandler(std::function<void()> handler)

@@ -1,12 +1,15 @@
 // The fixed set of screens: created once at start-up, hidden, and removed together.
 #pragma once
 
-#include "screens/files/lensfiles.h"
+#include "screens/lensfilehost.h"
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class QString;
+class Road;
+class ScreenStore;
 
 class ScreenSet : public LensFileHost {
 public:
@@ -35,6 +38,16 @@ public:
     // false when the file cannot be read at all, after the one message.
     bool judgeDesignFile(const QString& path) override;
 
+    // The name last opened or saved in this run, which the save chooser suggests.
+    QString lensFileName() const override;
+
     // What closing the main screen does after its save; by default it ends the event loop.
     void setEndHandler(std::function<void()> handler);
+
+    // The road of this screen set's lens.
+    Road& road() { return *m_road; }
+
+private:
+    std::unique_ptr<ScreenStore> m_store;
+    std::unique_ptr<Road> m_road;
 };

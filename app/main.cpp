@@ -2,7 +2,7 @@
 #include "platform/Dialogs.h"
 #include "app/ScreenSet.h"
 #include "platform/ui/guard.h"
-#include "screens/settings/settingsstore.h"
+#include "screens/store.h"
 
 #include <QApplication>
 #include <QFont>

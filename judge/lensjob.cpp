@@ -93,6 +93,11 @@ SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag)
     return p;
 }
 
+SurfaceInput SurfaceInputOf(const SurfacePrescription& p)
+{
+    return SurfaceInput{p.Radius, p.K, p.A, p.E};
+}
+
 SurfaceShape ShapeOf(const SurfaceInput& surface)
 {
     SurfacePrescription p;

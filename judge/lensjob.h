@@ -52,6 +52,8 @@ struct LensReport {
 SurfaceShape ShapeOf(const SurfaceInput& surface);
 // The surface as the screens and sheets hold it, with its rim sag truncated as shown.
 SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag = 0);
+// A prescription's surface.
+SurfaceInput SurfaceInputOf(const SurfacePrescription& p);
 
 // A lens the screens would refuse; the message is the screens' own (UTF-8, one line).
 class LensJobError : public std::runtime_error {

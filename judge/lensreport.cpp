@@ -29,7 +29,38 @@ std::string side(const SideReport& s)
            "}";
 }
 
+std::string reasonsJson(const std::vector<JudgedReason>& reasons)
+{
+    std::vector<std::string> items;
+    for (const JudgedReason& r : reasons)
+        items.push_back("{\"key\": " + JsonString(r.key) + ", \"text\": " + JsonString(r.text) + "}");
+    return JsonArray(items);
+}
+
 } // namespace
+
+std::string JudgementMembersJson(const LensJudgement& j)
+{
+    std::vector<std::string> remedies;
+    for (const Remedy& r : j.remedies) {
+        std::string changes = "{";
+        for (size_t i = 0; i < r.changes.size(); ++i)
+            changes += (i ? ", " : "") + JsonString(r.changes[i].first) + ": " + JsonString(r.changes[i].second);
+        remedies.push_back("{\"reason\": " + JsonString(r.reason) + ", \"changes\": " + changes +
+                           "}, \"text\": " + JsonString(r.text) + "}");
+    }
+    return "\"verdict\": \"" + std::string(VerdictKey(j.verdict)) + "\", \"reasons\": " + reasonsJson(j.reasons) +
+           ", \"remarks\": " + reasonsJson(j.remarks) + ", \"remedies\": " + JsonArray(remedies);
+}
+
+std::string ThinnestJson(const LensJudgement& j)
+{
+    if (!j.thinnest)
+        return "null";
+    // Truncated thicknesses and grid heights as their decimals: 3.0553 and 0.482.
+    return "{\"thickness\": " + JsonNumber(ShownStep(*j.thinnest, 4)) + ", \"height\": " +
+           JsonNumber(ShownStep(j.thinnestHeight, 4)) + "}";
+}
 
 std::string ReportJson(const LensReport& r, double toolRadius, const LensJudgement* judgement)
 {

@@ -18,6 +18,11 @@
 // With the judgement, its thinnest point and its members (verdict, reasons, remarks, remedies).
 std::string ReportJson(const LensReport& report, double toolRadius = NAN, const LensJudgement* judgement = nullptr);
 
+// The judgement as JSON pieces: "verdict": …, "reasons": […], "remarks": […], "remedies": […]
+// (no braces), and the thinnest point as an object or null.
+std::string JudgementMembersJson(const LensJudgement& judgement);
+std::string ThinnestJson(const LensJudgement& judgement);
+
 // Reads and analyses a lens file: the report, or the one-line reason it cannot be.
 struct AnalyseOutcome {
     bool ok = false;

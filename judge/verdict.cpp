@@ -5,7 +5,6 @@
 #include "drawing/notes.h"
 #include "judge/lensinput.h"
 #include "lens/speccheck.h"
-#include "platform/json.h"
 #include "platform/numbers.h"
 #include "surface/lenspass.h"
 
@@ -129,7 +128,8 @@ void merge(LensChanges& into, const LensChanges& more)
     }
 }
 
-LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* records);
+LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* records,
+                    SagProfile* leftProfile = nullptr, SagProfile* rightProfile = nullptr);
 
 // The keys a judgement has that the lens did not: what a change would bring.
 std::vector<std::string> broughtBy(const LensJudgement& changed, const std::vector<JudgedReason>& own)
@@ -351,7 +351,8 @@ void addReason(std::vector<JudgedReason>& reasons, const std::string& key, const
         found->text = text;
 }
 
-LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep)
+LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep, SagProfile* leftProfile,
+                    SagProfile* rightProfile)
 {
     LensJudgement out;
     Records records;
@@ -382,10 +383,13 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     std::vector<JudgedReason> conditions;
     LensPass pass;
     if (walkable) {
-        auto leftProfile = std::make_unique<SagProfile>();
-        auto rightProfile = std::make_unique<SagProfile>();
+        std::unique_ptr<SagProfile> ownLeft, ownRight;
+        if (!leftProfile || !rightProfile) {
+            ownLeft = std::make_unique<SagProfile>();
+            ownRight = std::make_unique<SagProfile>();
+        }
         try {
-            out.report = AnalyseLens(job, *leftProfile, *rightProfile);
+            out.report = AnalyseLens(job, leftProfile ? *leftProfile : *ownLeft, rightProfile ? *rightProfile : *ownRight);
         } catch (const FinishError& e) {
             // The road stops at the left finish; the verdict tells of both.
             out.reasons.push_back({e.side() == 1 ? "left_finish" : "right_finish", e.what()});
@@ -539,13 +543,6 @@ void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgeme
     j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
 }
 
-std::string reasonsJson(const std::vector<JudgedReason>& reasons)
-{
-    std::vector<std::string> items;
-    for (const JudgedReason& r : reasons)
-        items.push_back("{\"key\": " + JsonString(r.key) + ", \"text\": " + JsonString(r.text) + "}");
-    return JsonArray(items);
-}
 
 } // namespace
 
@@ -570,6 +567,15 @@ LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options)
 {
     Records records;
     LensJudgement j = judge(lens, options, &records);
+    if (options.remedies && !j.reasons.empty())
+        findRemedies(lens, options, j, records, true);
+    return j;
+}
+
+LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options, SagProfile& left, SagProfile& right)
+{
+    Records records;
+    LensJudgement j = judge(lens, options, &records, &left, &right);
     if (options.remedies && !j.reasons.empty())
         findRemedies(lens, options, j, records, true);
     return j;
@@ -606,27 +612,4 @@ const Remedy* RemedyToApply(const LensJudgement& judgement)
             first = &r;
     }
     return first;
-}
-
-std::string JudgementMembersJson(const LensJudgement& j)
-{
-    std::vector<std::string> remedies;
-    for (const Remedy& r : j.remedies) {
-        std::string changes = "{";
-        for (size_t i = 0; i < r.changes.size(); ++i)
-            changes += (i ? ", " : "") + JsonString(r.changes[i].first) + ": " + JsonString(r.changes[i].second);
-        remedies.push_back("{\"reason\": " + JsonString(r.reason) + ", \"changes\": " + changes +
-                           "}, \"text\": " + JsonString(r.text) + "}");
-    }
-    return "\"verdict\": \"" + std::string(VerdictKey(j.verdict)) + "\", \"reasons\": " + reasonsJson(j.reasons) +
-           ", \"remarks\": " + reasonsJson(j.remarks) + ", \"remedies\": " + JsonArray(remedies);
-}
-
-std::string ThinnestJson(const LensJudgement& j)
-{
-    if (!j.thinnest)
-        return "null";
-    // Truncated thicknesses and grid heights as their decimals: 3.0553 and 0.482.
-    return "{\"thickness\": " + JsonNumber(ShownStep(*j.thinnest, 4)) + ", \"height\": " +
-           JsonNumber(ShownStep(j.thinnestHeight, 4)) + "}";
 }

@@ -60,6 +60,8 @@ struct JudgeOptions {
 // number (the lens cannot be judged). Defaults where the file gives none: tolerances 0.05, the
 // effective diameter LensSize − 2, PV 1 µm.
 LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options = {});
+// The same, keeping the walk's profiles of each side where the lens was analysed.
+LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options, SagProfile& left, SagProfile& right);
 
 // Whether a reason is one the program refuses the lens for (the specification check, a finish).
 bool IsRefusal(const std::string& key);
@@ -71,11 +73,6 @@ LensFile WithChanges(const LensFile& lens, const Remedy& remedy);
 // The remedy the command line applies: the combined change, else the first alternative that
 // changes something; none when nothing is offered.
 const Remedy* RemedyToApply(const LensJudgement& judgement);
-
-// JSON pieces: "verdict": …, "reasons": […], "remarks": […], "remedies": […] (no braces), and
-// the thinnest point as an object or null.
-std::string JudgementMembersJson(const LensJudgement& judgement);
-std::string ThinnestJson(const LensJudgement& judgement);
 
 // The texts the table and CSV show.
 std::string VerdictText(Verdict verdict);  // 製作可, 条件付き, 製作不可, 判定できません

@@ -5,9 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/widgets.h"
-#include "screens/drawing/tzumen_frm.h"
-#include "screens/files/lensfiles.h"
-#include "screens/settings/settingsstore.h"
+#include "screens/store.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -117,7 +115,8 @@ bool TIso_Frm::checkField(EntryField* field)
     if (!error) {
         field->resetBackgroundColor();
         SaveIsoStore();
-        Zumen_Frm->IsoCodesChanged();
+        if (onCodesChanged)
+            onCodesChanged();
         return true;
     }
     field->setBackgroundColor(Refused);
@@ -163,7 +162,7 @@ void TIso_Frm::setCodes(const IsoCodes& c)
 
 void TIso_Frm::refreshDefaults()
 {
-    const IsoDefaults d = LensIsoDefaults(CollectLensFile());
+    const IsoDefaults d = LensIsoDefaults(lensNow ? lensNow() : LensFile{});
     for (size_t i = 0; i < 6; ++i) {
         Ed_IsoLeft[i]->setPlaceholderText(QString::fromStdString(d.codes.left.*SideMembers[i]));
         Ed_IsoRight[i]->setPlaceholderText(QString::fromStdString(d.codes.right.*SideMembers[i]));

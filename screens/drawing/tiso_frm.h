@@ -2,10 +2,12 @@
 // chamfer, and the drawing number. An empty field takes the lens's default, shown in grey.
 #pragma once
 
+#include "files/lensfile.h"
 #include "lens/isocodes.h"
 #include "platform/ui/screen.h"
 
 #include <array>
+#include <functional>
 
 class EntryField;
 class QLabel;
@@ -15,6 +17,11 @@ class TIso_Frm : public Screen {
     Q_OBJECT
 public:
     TIso_Frm();
+
+    // The lens the screens hold now, whose defaults the empty fields show; and what is told of
+    // each accepted edit (the drawn lens's sheet shows it at once). Both set by the road.
+    std::function<LensFile()> lensNow;
+    std::function<void()> onCodesChanged;
 
     EntryField* Ed_IsoZuban;
     EntryField* Ed_IsoStress;

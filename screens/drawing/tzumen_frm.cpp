@@ -5,22 +5,14 @@
 #include "drawing/render/isosheetrender.h"
 #include "drawing/render/sheetrender.h"
 #include "judge/isoreport.h"
-#include "screens/drawing/tiso_frm.h"
-#include "surface/lenspass.h"
-#include "screens/graph/tgraph_frm.h"
-#include "judge/lensoutputs.h"
-#include "screens/files/lensfiles.h"
-#include "screens/glass/tmitsumori_frm.h"
-#include "screens/lens/tmainfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/numbers.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
-#include "screens/settings/settingsstore.h"
-#include "screens/surface/tleft_frm.h"
-#include "screens/surface/tright_frm.h"
+#include "screens/lensfilehost.h"
+#include "screens/store.h"
 
 #include <QFile>
 #include <QAction>
@@ -114,56 +106,20 @@ TZumen_Frm::TZumen_Frm()
     addAction(dxf);
 }
 
-void TZumen_Frm::judgeDrawnLens(const SheetInput& in)
+void TZumen_Frm::judge(const DrawingSource& source)
 {
-    // The lens as the sheet shows it, in lens-file form: the judgement reads the same values.
-    LensFile lens;
-    auto set = [&](SpecField field, double value) { lens[field] = FileText(ShortestText(value)); };
-    set(SpecField::LensSize, in.spec.LensSize);
-    set(SpecField::Yukoukei, in.spec.Yukoukei);
-    set(SpecField::LensSeido, in.spec.LensSeido);
-    set(SpecField::Thickness, in.spec.Thickness);
-    set(SpecField::ThicknessSeido, in.spec.ThicknessSeido);
-    lens[SpecField::LeftPV] = FileText(std::to_string(in.spec.LeftPV));
-    lens[SpecField::RightPV] = FileText(std::to_string(in.spec.RightPV));
-    lens.lensForm = in.spec.LensForm;
-    auto surface = [](const SurfacePrescription& p, bool asphere) {
-        LensFileSurface s;
-        s.radius = FileText(ShortestText(p.Radius));
-        s.k = FileText(ShortestText(p.K));
-        for (size_t i = 1; i <= 20; ++i) {
-            s.a[i] = FileText(ShortestText(p.A[i]));
-            s.e[i] = FileText(ShortestText(p.E[i]));
-        }
-        s.kind = asphere ? SurfaceKind::Aspheric : SurfaceKind::Spherical;
-        return s;
-    };
-    lens.left = surface(in.left.prescription, in.spec.LeftMode == 4);
-    if (in.spec.LensForm != 1)
-        lens.right = surface(in.right.prescription, in.spec.RightMode == 6);
-    const std::string text = WriteLensFile(lens) + ShortestText(ToolRadius());
-    if (text == m_judgedLens)
-        return;
-    m_judgedLens = text;
-    m_judgement.reset();
-    try {
-        m_judgement = JudgeLens(lens, {ToolRadius(), true});
-    } catch (const InputError&) {
-        // A sheet before any road (no form, no radius yet) has no lens to judge.
-    } catch (const LensJobError&) {
+    const std::string text = WriteLensFile(source.lens.texts) + ShortestText(source.toolRadius);
+    if (!m_drawing || text != m_judgedLens) {
+        m_judgedLens = text;
+        m_drawing = std::make_unique<LensDrawing>(DrawLens(source.lens, source.toolRadius));
     }
+    // The names follow the file last opened even where the lens is the same.
+    m_drawing->drawn.base = source.lens.base;
+    m_drawing->drawn.source = source.lens.source;
+    m_judgement = m_drawing->judgement;
     QStringList lines;
-    if (m_judgement) {
-        lines << QStringLiteral("判定：%1").arg(QString::fromStdString(VerdictText(m_judgement->verdict)));
-        for (const JudgedReason& r : m_judgement->reasons)
-            lines << QStringLiteral("・%1").arg(QString::fromStdString(r.text));
-        for (const JudgedReason& r : m_judgement->remarks)
-            lines << QStringLiteral("（注記）%1").arg(QString::fromStdString(r.text));
-        for (const Remedy& r : m_judgement->remedies)
-            lines << (r.changes.empty() && !r.text.empty() && r.text.rfind("改善案はありません", 0) == 0
-                          ? QString::fromStdString(r.text)
-                          : QStringLiteral("改善案：%1").arg(QString::fromStdString(r.text)));
-    }
+    for (const std::string& line : m_drawing->panelLines)
+        lines << QString::fromStdString(line);
     m_verdictText = lines.join(QLatin1Char('\n'));
     Lb_Kaizen->setText(m_verdictText);
     Btn_Kaizen->setEnabled(m_judgement && RemedyToApply(*m_judgement));
@@ -171,10 +127,10 @@ void TZumen_Frm::judgeDrawnLens(const SheetInput& in)
 
 void TZumen_Frm::ApplyRemedy()
 {
-    if (!m_judgement)
+    if (!m_judgement || !onApplyRemedy)
         return;
     if (const Remedy* remedy = RemedyToApply(*m_judgement))
-        ApplyChangesAndRunRoad(remedy->changes);
+        onApplyRemedy(remedy->changes);
 }
 
 void TZumen_Frm::SaveDxf()
@@ -185,13 +141,14 @@ void TZumen_Frm::SaveDxf()
         return;
     }
     const QString path = ChooseSavePath(QStringLiteral("DXF で保存"),
-                                        SuggestedExportName(m_drawn->base, QStringLiteral("断面"), QStringLiteral("dxf")),
+                                        SuggestedExportName(QString::fromStdString(m_drawn->base), QStringLiteral("断面"),
+                                                            QStringLiteral("dxf")),
                                         QStringLiteral("DXF (*.dxf)"), QStringLiteral("dxf"));
     if (path.isEmpty())
         return;
     try {
         DxfLens section = IsoSection(m_drawn->texts, m_drawn->job);
-        section.source = m_drawn->source.toStdString();
+        section.source = m_drawn->source;
         WriteLensDxf(QFile::encodeName(path).toStdString(), section);
     } catch (const DxfError& e) {
         appDialogs().reportError(QString::fromUtf8(e.what()));
@@ -273,66 +230,50 @@ void TZumen_Frm::FormShow()
     Button1Click();
 }
 
-SheetInput TZumen_Frm::sheetInput() const
+SheetInput TZumen_Frm::sheetOf(const DrawingSource& source) const
 {
-    SheetInput in;
+    SheetInput in = source.sheet;
     in.magnification = Bairitu;
-    in.spec = MainFrm->lensSpec;
-    in.left = {Left_Frm->prescription, &MainFrm->LeftProfile};
-    in.right = {Right_Frm->prescription, &MainFrm->RightProfile};
-    in.edgeThickness = MainFrm->analysis.EdgeThickness;
     in.leftFinalAngle = LeftFinalAngle;
     in.rightFinalAngle = RightFinalAngle;
     in.leftInflection = LeftInflection;
     in.rightInflection = RightInflection;
-    const std::array<QString, 4> glass = Mitsumori_Frm->glassRecord();
-    for (size_t i = 0; i < glass.size(); ++i)
-        in.glass[i] = glass[i].toStdString();
-    in.customer = {MainFrm->Ed_Syamei->text().toStdString(), MainFrm->Ed_Tantou->text().toStdString(),
-                   MainFrm->Ed_Tel->text().toStdString()};
     in.maker = MakerDetails();
     in.measure = SheetTextWidth;
-    in.source = ExportSource().toStdString();
-    // The whole lens's thickness, both sides walked together as the judgement walks them.
-    LensPassInput pass;
-    auto shape = [](const SurfacePrescription& p) { return ShapeOf(SurfaceInput{p.Radius, p.K, p.A, p.E}); };
-    pass.left = shape(in.left.prescription);
-    if (in.spec.LensForm != 1)
-        pass.right = shape(in.right.prescription);
-    pass.lensForm = in.spec.LensForm;
-    pass.thickness = in.spec.Thickness;
-    pass.lensSize = in.spec.LensSize;
-    const LensPass walked = WalkLens(pass);
-    in.thicknessNote = ThicknessNoteOf(walked.thinnest, walked.thinnestHeight, walked.rimHeight, walked.crossingHeight,
-                                       walked.rimIncluded);
+    // The whole lens's thickness as the judgement walked it.
+    if (m_judgement)
+        in.thicknessNote = m_judgement->thicknessNote;
     return in;
+}
+
+SheetInput TZumen_Frm::sheetInput() const
+{
+    return sheetOf(sourceNow ? sourceNow() : DrawingSource{});
 }
 
 void TZumen_Frm::Button1Click()
 {
     const QString text = Ed_Bairitu->text();
     Bairitu = (text == QStringLiteral(" ") || text == QStringLiteral("0")) ? 3.0 : StrToFloat(text.toStdString());
-    const SheetInput in = sheetInput();
-    m_ops = PaintSheet(in);
-    DrawnLens drawn;
-    drawn.job.lensSize = in.spec.LensSize;
-    drawn.job.lensForm = in.spec.LensForm;
-    drawn.job.thickness = in.spec.Thickness;
-    auto surface = [](const SurfacePrescription& p) { return SurfaceInput{p.Radius, p.K, p.A, p.E}; };
-    drawn.job.left = surface(in.left.prescription);
-    if (in.spec.LensForm != 1)
-        drawn.job.right = surface(in.right.prescription);
-    // The whole lens as the fields hold it, for the ISO sheet and the DXF's table; the customer
-    // and glass as the sheet shows them.
-    drawn.texts = CollectLensFile();
-    for (size_t i = 0; i < in.customer.size(); ++i)
-        drawn.texts.customer[i] = in.customer[i];
-    for (size_t i = 0; i < in.glass.size(); ++i)
-        drawn.texts.glass[i] = in.glass[i];
-    drawn.base = ExportBase();
-    drawn.source = ExportSource();
-    m_drawn = std::move(drawn);
-    judgeDrawnLens(in);
+    DrawingSource source = sourceNow ? sourceNow() : DrawingSource{};
+    // The lens as the sheet shows it: the values it was drawn from, the whole lens as the fields
+    // hold it, the customer and glass as printed.
+    const SheetInput& sheet = source.sheet;
+    LensJob& job = source.lens.job;
+    job.lensSize = sheet.spec.LensSize;
+    job.lensForm = sheet.spec.LensForm;
+    job.thickness = sheet.spec.Thickness;
+    job.left = SurfaceInputOf(sheet.left.prescription);
+    job.right.reset();
+    if (sheet.spec.LensForm != 1)
+        job.right = SurfaceInputOf(sheet.right.prescription);
+    for (size_t i = 0; i < sheet.customer.size(); ++i)
+        source.lens.texts.customer[i] = sheet.customer[i];
+    for (size_t i = 0; i < sheet.glass.size(); ++i)
+        source.lens.texts.glass[i] = sheet.glass[i];
+    judge(source);
+    m_ops = PaintSheet(sheetOf(source));
+    m_drawn = m_drawing->drawn;
     paintSheet();
 }
 
@@ -377,30 +318,23 @@ void TZumen_Frm::drawIsoSheet()
     m_iso.reset();
     m_isoProblem.clear();
     Lb_Kaizen->setText(m_verdictText);
-    if (!isoStyle() || !m_drawn)
+    if (!isoStyle() || !m_drawn || !m_drawing)
         return;
-    auto left = std::make_unique<SagProfile>();
-    auto right = std::make_unique<SagProfile>();
-    LensReport report;
-    try {
-        report = AnalyseLens(m_drawn->job, *left, *right);
-    } catch (const LensJobError& e) {
-        m_isoProblem = QStringLiteral("ISO 図面を描けません（%1）").arg(QString::fromUtf8(e.what()));
+    const std::string source = m_drawn->source.empty() ? "画面の入力" : m_drawn->source;
+    std::optional<IsoSheetInput> input = DrawnIsoSheet(*m_drawing, source, TodayText());
+    if (!input) {
+        m_isoProblem = QStringLiteral("ISO 図面を描けません（%1）").arg(QString::fromStdString(m_drawing->problem));
         return;
     }
-    const QString source = m_drawn->source.isEmpty() ? QStringLiteral("画面の入力") : m_drawn->source;
-    IsoSheetInput input = LensIsoSheet(m_drawn->texts, m_drawn->job, report, *left, *right,
-                                       m_judgement ? &*m_judgement : nullptr, source.toStdString(), TodayText());
-    input.measure = IsoTextWidth;
-    m_iso = LayoutIsoSheet(input);
+    input->measure = IsoTextWidth;
+    m_iso = LayoutIsoSheet(*input);
     // What a maker would send back, under the verdict.
-    const IsoCheck check = CheckIsoLens(m_drawn->texts);
     QStringList lines;
     if (!m_verdictText.isEmpty())
         lines << m_verdictText;
-    for (const std::string& e : check.errors)
+    for (const std::string& e : m_drawing->isoCheck.errors)
         lines << QStringLiteral("ISO 図面の誤り：%1").arg(QString::fromStdString(e));
-    for (const std::string& w : check.warnings)
+    for (const std::string& w : m_drawing->isoCheck.warnings)
         lines << QStringLiteral("ISO 図面の注意：%1").arg(QString::fromStdString(w));
     Lb_Kaizen->setText(lines.join(QLatin1Char('\n')));
 }
@@ -411,7 +345,7 @@ bool TZumen_Frm::confirmIsoCheck(const QString& question)
         appDialogs().reportError(m_isoProblem.isEmpty() ? QStringLiteral("ISO 図面がまだありません") : m_isoProblem);
         return false;
     }
-    const IsoCheck check = CheckIsoLens(m_drawn->texts);
+    const IsoCheck& check = m_drawing->isoCheck;
     if (check.errors.empty())
         return true;
     QStringList lines{QStringLiteral("ISO 図面に、製作先から問い合わせが来る誤りがあります。")};
@@ -423,12 +357,14 @@ bool TZumen_Frm::confirmIsoCheck(const QString& question)
     return appDialogs().ask(lines.join(QLatin1Char('\n')), QStringLiteral("ISO 図面の確認"));
 }
 
-void TZumen_Frm::IsoCodesChanged()
+void TZumen_Frm::IsoCodesChanged(const IsoCodes& codes)
 {
     // The drawn lens takes the codes as they stand; the rest of it stays as drawn.
-    if (!m_drawn)
+    if (!m_drawn || !m_drawing)
         return;
-    m_drawn->texts.iso = Iso_Frm->codes();
+    m_drawn->texts.iso = codes;
+    m_drawing->drawn.texts.iso = codes;
+    m_drawing->isoCheck = CheckIsoLens(m_drawing->drawn.texts);
     if (isoStyle())
         paintSheet();
 }
@@ -454,7 +390,8 @@ void TZumen_Frm::ZoomIsoSheet()
 
 void TZumen_Frm::ShowIsoCodes()
 {
-    Iso_Frm->showScreen();
+    if (onIsoCodes)
+        onIsoCodes();
 }
 
 void TZumen_Frm::Button2Click()
@@ -465,12 +402,8 @@ void TZumen_Frm::Button2Click()
 
 void TZumen_Frm::Mitsumori_BtnClick()
 {
-    Mitsumori_Frm->showScreen();
-    // "ケーカー" as the title has always read.
-    if (!appDialogs().ask(QStringLiteral("生地のメーカーを選択して下さい　　"), QStringLiteral("生地のケーカー")))
-        return;
-    Mitsumori_Frm->RG_Kiji->setBackgroundColor(Lime);
-    Mitsumori_Frm->RG_Kiji->setItemIndex(-1);
+    if (onGlass)
+        onGlass();
 }
 
 void TZumen_Frm::Ed_BairituKeyPress(char& key)
@@ -496,14 +429,16 @@ void TZumen_Frm::Button3Click()
             return;
         const IsoDrawing drawing = *m_iso;
         SavePictureThroughChooser(QStringLiteral("ISO 図面を保存"),
-                                  SuggestedExportName(m_drawn->base, QStringLiteral("ISO図面"), QStringLiteral("pdf")),
+                                  SuggestedExportName(QString::fromStdString(m_drawn->base), QStringLiteral("ISO図面"),
+                                                      QStringLiteral("pdf")),
                                   [drawing](const QString& path, QString* error) {
                                       return WriteIsoSheet(drawing, QFile::encodeName(path).toStdString(), error);
                                   });
         return;
     }
     SavePictureThroughChooser(QStringLiteral("図面を保存"),
-                              SuggestedExportName(m_drawn ? m_drawn->base : QString(), QStringLiteral("図面"), QStringLiteral("png")),
+                              SuggestedExportName(m_drawn ? QString::fromStdString(m_drawn->base) : QString(),
+                                                  QStringLiteral("図面"), QStringLiteral("png")),
                               [this](const QString& path, QString* error) { return saveSheet(path, error); });
 }
 
@@ -546,7 +481,9 @@ void TZumen_Frm::offerSave(const QPoint& at)
     QAction* remedy = menu.addAction(QStringLiteral("改善案を入れる"));
     remedy->setEnabled(Btn_Kaizen->isEnabled());
     menu.addSeparator();
-    AddLensFileItems(this, menu);
+    for (const char* name : {"LensFileOpen", "LensFileSave"})
+        if (auto* action = findChild<QAction*>(QLatin1String(name)))
+            menu.addAction(action);
     QAction* chosen = menu.exec(PaintBox1->mapToGlobal(at));
     if (chosen == save)
         Button3Click();

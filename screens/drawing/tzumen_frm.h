@@ -4,22 +4,26 @@
 #include "drawing/isosheet.h"
 #include "drawing/sheet.h"
 #include "files/lensfile.h"
-#include "judge/lensjob.h"
+#include "judge/drawnlens.h"
 #include "judge/verdict.h"
 #include "platform/ui/screen.h"
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
-// The lens of the sheet last painted: what the sag table and the DXF describe, whatever the
-// entry fields hold since (a file opened after it whose road stopped, a value typed).
-struct DrawnLens {
-    LensFile texts;  // the customer and the glass as the sheet shows them
-    LensJob job;     // the values the sheet was drawn from
-    QString base;    // the file it came from, for the names exports suggest (ExportBase)
-    QString source;  // the same as outputs name it (ExportSource); empty for typed values
+// What the drawing shows, as the road hands it over when a sheet is painted.
+struct DrawingSource {
+    // The other screens' values the standard sheet reads: the specification, both prescriptions
+    // with their profiles, the edge thickness, the glass, the customer and the file it came from.
+    SheetInput sheet;
+    // The lens those screens make, as a lens file, with the names of the file it came from.
+    DrawnLens lens;
+    double toolRadius = NAN;  // the graph screen's 工具半径 (mm); none: the tool is not judged
 };
 
 class EntryField;
@@ -45,6 +49,12 @@ public:
     QPushButton* Btn_Iso;       // the ISO codes screen
     QWidget* PaintBox1;          // shows the kept sheet
 
+    // What the drawing asks of the road: the values to draw, and what its buttons open.
+    std::function<DrawingSource()> sourceNow;
+    std::function<void(const LensChanges&)> onApplyRemedy;  // 改善案を入れる
+    std::function<void()> onGlass;                          // 見積書作成
+    std::function<void()> onIsoCodes;                       // ISO の指示…
+
     // The "図面表示" action: paints the sheet from the other screens' current values.
     void Button1Click();
     void Button2Click();
@@ -63,11 +73,14 @@ public:
     const DisplayList& sheetOps() const { return m_ops; }
     // None before the first sheet.
     const std::optional<DrawnLens>& drawnLens() const { return m_drawn; }
+    // The drawn lens as judged for its sheets; none before the first sheet.
+    const LensDrawing* drawing() const { return m_drawing.get(); }
     // The drawn lens judged, remedies included; none before the first sheet.
     const std::optional<LensJudgement>& judgement() const { return m_judgement; }
     // "改善案を入れる": the drawn lens's remedy into the fields, then the road to a new sheet.
     void ApplyRemedy();
-    // What the sheet reads from the other screens now.
+    // What the sheet reads from the other screens now, the drawing's own values and the
+    // judgement's thickness note included.
     SheetInput sheetInput() const;
     // Whether the sheet is the ISO 10110 element drawing.
     bool isoStyle() const;
@@ -83,7 +96,7 @@ public:
     // The ISO sheet at a readable size in a window of its own (double click on the sheet).
     void ZoomIsoSheet();
     // A code edited on the codes screen: the drawn lens's ISO sheet shows it at once.
-    void IsoCodesChanged();
+    void IsoCodesChanged(const IsoCodes& codes);
     // Writes the current sheet as PNG, PDF or SVG by the file's extension; false with a message otherwise.
     bool saveSheet(const QString& path, QString* error) const;
 
@@ -99,12 +112,15 @@ protected:
 private:
     void buildLayout();
     void offerSave(const QPoint& at);
-    void judgeDrawnLens(const SheetInput& in);
+    // The lens judged, once for each lens however often it is painted.
+    void judge(const DrawingSource& source);
+    SheetInput sheetOf(const DrawingSource& source) const;
 
     QImage m_sheet;
     DisplayList m_ops;  // of the sheet on view
     std::optional<DrawnLens> m_drawn;
     std::string m_judgedLens;                  // the lens file text last judged, to judge each lens once
+    std::unique_ptr<LensDrawing> m_drawing;    // of the drawn lens
     std::optional<LensJudgement> m_judgement;  // of the drawn lens
     std::optional<IsoDrawing> m_iso;
     QString m_isoProblem;

@@ -7,8 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
-#include "screens/files/lensfiles.h"
-#include "screens/graph/tgraph_frm.h"
+#include "screens/lensfilehost.h"
 
 #include <QFile>
 #include <QAction>
@@ -282,7 +281,7 @@ bool THantei_Frm::judge(const QStringList& chosen)
     showScreen();
     const quint64 run = m_run;
     // The graph screen's tool radius, as it stands when judging starts.
-    const double tool = ToolRadius();
+    const double tool = toolRadius ? toolRadius() : NAN;
     try {
         m_worker = std::thread([this, run, tool] {
             m_result = JudgeTasks(

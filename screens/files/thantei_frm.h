@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,10 @@ class THantei_Frm : public Screen {
 public:
     THantei_Frm();
     ~THantei_Frm() override;
+
+    // The tool radius to judge with (mm; none: the tool is not judged), the graph screen's as
+    // the road passes it when judging starts.
+    std::function<double()> toolRadius;
 
     QLabel* Lb_Hantei;
     QTableWidget* Tb_Hantei;

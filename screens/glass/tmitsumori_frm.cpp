@@ -1,7 +1,7 @@
 // The glass maker selection screen.
 #include "screens/glass/tmitsumori_frm.h"
 
-#include "screens/drawing/tzumen_frm.h"
+#include "platform/Dialogs.h"
 #include "glass/glassrecord.h"
 #include "screens/glass/tglassfrm.h"
 #include "platform/ui/entryfield.h"
@@ -83,9 +83,20 @@ void TMitsumori_Frm::RG_KijiClick()
     focusTo(screen->EdKiji);
 }
 
+void TMitsumori_Frm::Open()
+{
+    showScreen();
+    // "ケーカー" as the title has always read.
+    if (!appDialogs().ask(QStringLiteral("生地のメーカーを選択して下さい　　"), QStringLiteral("生地のケーカー")))
+        return;
+    RG_Kiji->setBackgroundColor(Lime);
+    RG_Kiji->setItemIndex(-1);
+}
+
 void TMitsumori_Frm::Button1Click()
 {
-    Zumen_Frm->Button1Click();
+    if (onClose)
+        onClose();
     closeScreen();
 }
 

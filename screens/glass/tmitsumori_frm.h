@@ -4,6 +4,7 @@
 #include "platform/ui/screen.h"
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -26,6 +27,11 @@ public:
     QLabel* Label9;  // vd
     QPushButton* Button1;
 
+    // Closing the selection: the road repaints the sheet with the glass.
+    std::function<void()> onClose;
+
+    // 見積書作成 on the drawing: shown, with the question to choose a maker.
+    void Open();
     void RG_KijiClick();
     void Button1Click();
 

@@ -8,11 +8,10 @@
 #include "platform/numbers.h"
 #include "platform/numericfilter.h"
 #include "platform/ui/entryfield.h"
-#include "screens/drawing/tzumen_frm.h"
-#include "screens/files/lensfiles.h"
+#include "screens/lensfilehost.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
-#include "screens/lens/tmainfrm.h"
+#include "surface/analysis.h"
 
 #include <QFile>
 #include <QAction>
@@ -95,12 +94,16 @@ void TGraph_Frm::Redraw()
 {
     const double tool = ToolRadius();
     m_appliedToolRadius = Ed_KouguHankei->text();
-    BuildAnalysisGraphs(m_graphs, MainFrm->LeftSeries, MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1, tool);
+    static const SideSeries none;
+    const GraphSeries series = seriesNow ? seriesNow() : GraphSeries{};
+    const SideSeries& left = series.left ? *series.left : none;
+    const SideSeries& right = series.right ? *series.right : none;
+    BuildAnalysisGraphs(m_graphs, left, right, series.planoConvex, tool);
     QStringList notes;
-    if (MainFrm->LeftSeries.analysed)
-        notes << ToolRadiusNote(true, MainFrm->LeftSeries.figures, tool);
-    if (MainFrm->RightSeries.analysed && MainFrm->lensSpec.LensForm != 1)
-        notes << ToolRadiusNote(false, MainFrm->RightSeries.figures, tool);
+    if (left.analysed)
+        notes << ToolRadiusNote(true, left.figures, tool);
+    if (right.analysed && !series.planoConvex)
+        notes << ToolRadiusNote(false, right.figures, tool);
     notes.removeAll(QString());
     Lb_KouguNote->setText(notes.join(QLatin1Char('\n')));
     Lb_KouguNote->setVisible(!notes.isEmpty());
@@ -111,13 +114,14 @@ void TGraph_Frm::Redraw()
 
 bool TGraph_Frm::SaveGraphs(const QString& path, QString* error)
 {
-    return WriteAnalysisGraphs(m_graphs, QFile::encodeName(path).toStdString(), error, ExportSource());
+    return WriteAnalysisGraphs(m_graphs, QFile::encodeName(path).toStdString(), error, namesNow ? namesNow().second : QString());
 }
 
 void TGraph_Frm::ChooseAndSave()
 {
     SavePictureThroughChooser(QStringLiteral("グラフを保存"),
-                              SuggestedExportName(ExportBase(), QStringLiteral("解析グラフ"), QStringLiteral("png")),
+                              SuggestedExportName(namesNow ? namesNow().first : QString(), QStringLiteral("解析グラフ"),
+                                                  QStringLiteral("png")),
                               [this](const QString& path, QString* error) { return SaveGraphs(path, error); });
 }
 
@@ -136,25 +140,29 @@ double ToolRadius()
 void TGraph_Frm::ChooseAndSaveSagTable()
 {
     // The lens on the sheet, judged as the command line judges it; not what the fields hold since.
-    if (!Zumen_Frm->drawnLens()) {
+    const LensDrawing* drawing = drawnLens ? drawnLens() : nullptr;
+    if (!drawing) {
         appDialogs().reportError(QStringLiteral("サグ表を作れません：図面がまだありません"));
         return;
     }
-    const DrawnLens& drawn = *Zumen_Frm->drawnLens();
+    // The sheet's own judgement: the lens is not walked again.
+    if (!drawing->judgement || !drawing->judgement->report) {
+        appDialogs().reportError(QStringLiteral("サグ表を作れません：%1").arg(QString::fromStdString(drawing->problem)));
+        return;
+    }
+    const DrawnLens& drawn = drawing->drawn;
     const LensFile& lens = drawn.texts;
     const LensJob& job = drawn.job;
-    LensReport report;
-    auto left = std::make_unique<SagProfile>();
-    auto right = std::make_unique<SagProfile>();
+    const LensReport& report = *drawing->judgement->report;
     double step = 0;
     try {
-        report = AnalyseLens(job, *left, *right);
         if (!Ed_SagStep->text().trimmed().isEmpty())
             step = StrToFloat(Ed_SagStep->text().toStdString());
         SagTableDocument table = LensSagTable(lens, job, report, step);
-        table.source = drawn.source.toStdString();
+        table.source = drawn.source;
         const QString path = ChooseSavePath(QStringLiteral("サグ表を保存"),
-                                            SuggestedExportName(drawn.base, QStringLiteral("サグ表"), QStringLiteral("pdf")),
+                                            SuggestedExportName(QString::fromStdString(drawn.base), QStringLiteral("サグ表"),
+                                                                QStringLiteral("pdf")),
                                             QStringLiteral("PDF 文書 (*.pdf);;CSV (*.csv)"), QStringLiteral("pdf"));
         if (path.isEmpty())
             return;

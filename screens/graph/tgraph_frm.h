@@ -1,9 +1,24 @@
 // The analysis graph screen: slope, sag and machining moves of each analysed side.
 #pragma once
 
+#include "judge/drawnlens.h"
 #include "platform/ui/screen.h"
 
+#include <QString>
+
+#include <functional>
+#include <utility>
+
 class EntryField;
+struct SideSeries;
+
+// The walks the charts show, as the road passes them.
+struct GraphSeries {
+    const SideSeries* left = nullptr;
+    const SideSeries* right = nullptr;
+    bool planoConvex = false;
+};
+
 class QLabel;
 class QScrollArea;
 
@@ -11,6 +26,12 @@ class TGraph_Frm : public Screen {
     Q_OBJECT
 public:
     TGraph_Frm();
+
+    // What the graphs read of the other screens, passed by the road: each side's walk, the
+    // names of the file last opened (base, source) and the lens of the sheet last painted.
+    std::function<GraphSeries()> seriesNow;
+    std::function<std::pair<QString, QString>()> namesNow;
+    std::function<const LensDrawing*()> drawnLens;
 
     // The charts of what the main screen holds now; the screen follows every finish.
     void Redraw();

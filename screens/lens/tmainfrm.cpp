@@ -5,11 +5,7 @@
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
-#include "screens/drawing/tzumen_frm.h"
-#include "screens/settings/settingsstore.h"
-#include "screens/surface/tkentou_frm.h"
-#include "screens/surface/tleft_frm.h"
-#include "screens/surface/tright_frm.h"
+#include "screens/store.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -239,29 +235,27 @@ void TMainFrm::Rg_LensRightClick()
 void TMainFrm::Button_LeftHyoujiClick()
 {
     SaveAll();
-    if (CheckSpec())
-        Left_Frm->showScreen();
+    if (CheckSpec() && onLeftSurface)
+        onLeftSurface();
 }
 
 void TMainFrm::Button_RightHyoujiClick()
 {
-    if (CheckSpec())
-        Right_Frm->showScreen();
+    if (CheckSpec() && onRightSurface)
+        onRightSurface();
 }
 
 void TMainFrm::Button1Click()
 {
-    if (!CheckSpec())
-        return;
-    Zumen_Frm->showScreen();
-    Zumen_Frm->Button1Click();
+    if (CheckSpec() && onDrawing)
+        onDrawing();
 }
 
 // Kentou_Btn stays disabled; the results screen is filled by every analysis all the same.
 void TMainFrm::Kentou_BtnClick()
 {
-    if (CheckSpec())
-        Kentou_Frm->showScreen();
+    if (CheckSpec() && onStudy)
+        onStudy();
 }
 
 void TMainFrm::Close_BtnClick()

@@ -101,6 +101,11 @@ public:
     SideSeries RightSeries;
     // Told when a form change has cleared them: whoever draws them redraws.
     std::function<void()> onSeriesChanged;
+    // What the buttons open once the check has passed, answered by the road.
+    std::function<void()> onLeftSurface;   // 左側
+    std::function<void()> onRightSurface;  // 右側
+    std::function<void()> onDrawing;       // 図面表示
+    std::function<void()> onStudy;         // the results screen
 
     EntryField* specField(SpecField field) const;
     SpecTexts specTexts() const;

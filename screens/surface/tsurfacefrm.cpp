@@ -6,11 +6,9 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "platform/ui/widgets.h"
-#include "screens/settings/settingsstore.h"
 #include "lens/speccheck.h"
-#include "screens/lens/tmainfrm.h"
 #include "surface/movecount.h"
-#include "screens/surface/surfaceanalysis.h"
+#include "screens/store.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -161,7 +159,7 @@ void TSurfaceFrm::buildLayout()
 
 int TSurfaceFrm::surfaceMode() const
 {
-    return side == Side::Left ? MainFrm->lensSpec.LeftMode : MainFrm->lensSpec.RightMode;
+    return side == Side::Left ? spec().LeftMode : spec().RightMode;
 }
 
 void TSurfaceFrm::FormShow()
@@ -176,7 +174,7 @@ void TSurfaceFrm::FormShow()
             RgHosei->setItemIndex(0);
         }
     } else {
-        if (MainFrm->lensSpec.LensForm == 1) {
+        if (spec().LensForm == 1) {
             ShowError(QStringLiteral("　平凸を選択しています。"));
             return;
         }
@@ -197,7 +195,7 @@ void TSurfaceFrm::FormShow()
     if (untyped)
         LbZ->setText(QStringLiteral("0"));
     else
-        ComputeEdgeSag(MainFrm->lensSpec.LensSize);
+        ComputeEdgeSag(spec().LensSize);
 }
 
 void TSurfaceFrm::FormClose()
@@ -298,27 +296,33 @@ double TSurfaceFrm::ComputeEdgeSag(double lensSize)
     return z;
 }
 
-void TSurfaceFrm::Finish()
+bool TSurfaceFrm::Finish()
 {
     // A size that failed the check is still in LensSpec when this screen was open before.
-    if (!LensSizeWalkable(MainFrm->lensSpec.LensSize)) {
+    if (!LensSizeWalkable(spec().LensSize)) {
         ShowError(QString::fromUtf8(RangeRules[0].message));
-        return;
+        return false;
     }
     if (!LoadPrescription())
-        return;
-    MainFrm->analysis.AnalysisSide = static_cast<int32_t>(side);
-    PublishPrescription(side, prescription);
-    const double z = ComputeEdgeSag(MainFrm->lensSpec.LensSize);
+        return false;
+    if (onPrescriptionRead)
+        onPrescriptionRead(side, prescription);
+    const double z = ComputeEdgeSag(spec().LensSize);
     if (!RimSagAcceptable(z)) {
         ShowError(QStringLiteral("　     Sag量は０以上になるようにして下さい"));
-        return;
+        return false;
     }
-    for (int i = 1; i <= 20; ++i)
-        MainFrm->activeCoefficients.a(i) = prescription.effective(i);
-    AnalyseSurface();
+    if (onFinished)
+        onFinished(side, prescription);
     SaveAll();
     closeScreen();
+    return true;
+}
+
+const LensSpec& TSurfaceFrm::spec() const
+{
+    static const LensSpec none;
+    return lens ? lens() : none;
 }
 
 void TSurfaceFrm::focusMantissa(int n)

@@ -1,10 +1,12 @@
 // The surface entry screen shared by the left and right twins.
 #pragma once
 
+#include "lens/lensspec.h"
 #include "platform/ui/screen.h"
 #include "surface/prescription.h"
 
 #include <array>
+#include <functional>
 
 class EntryField;
 class QGroupBox;
@@ -21,6 +23,13 @@ public:
 
     const Side side;
     SurfacePrescription prescription;
+
+    // The main screen's lens as the road passes it.
+    std::function<const LensSpec&()> lens;
+    // Told when the prescription has been read, before its rim sag is judged; then when the
+    // surface passed, before the screen saves and closes: the road analyses and publishes it.
+    std::function<void(Side, const SurfacePrescription&)> onPrescriptionRead;
+    std::function<void(Side, const SurfacePrescription&)> onFinished;
 
     EntryField* EdRadius;
     QGroupBox* AspPanel;
@@ -44,7 +53,8 @@ public:
 
     void HoseiClick();
     void ClearClick();
-    void Finish();
+    // 入力完了: true when the surface passed and the screen closed.
+    bool Finish();
 
 protected:
     void FormShow() override;
@@ -56,5 +66,6 @@ private:
     void focusMantissa(int n);
     void clearTerms(size_t first);  // the mantissas and exponents first, first + 2, … 20 := "0"
     int surfaceMode() const;  // LeftMode or RightMode
+    const LensSpec& spec() const;
     QString sideName() const;
 };

@@ -3,7 +3,7 @@
 #include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
-#include "screens/settings/settingsstore.h"
+#include "screens/store.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
 #include "screentest.h"

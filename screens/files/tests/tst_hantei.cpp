@@ -1,4 +1,5 @@
 // 設計の判定: a whole design judged off the screens' thread, its rows opened, saved and printed.
+#include "app/road.h"
 #include "files/lensfile.h"
 #include "platform/ui/terrorfrm.h"
 #include "screens/drawing/tzumen_frm.h"

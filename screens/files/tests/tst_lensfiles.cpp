@@ -1,5 +1,6 @@
 // Lens files in the program: opening runs the road without a question, refused files change
 // nothing, saved files analyse on the command line to the program's own results.
+#include "app/road.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "screens/drawing/tzumen_frm.h"

@@ -5,7 +5,7 @@
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "platform/ui/entryfield.h"
-#include "screens/settings/settingsstore.h"
+#include "screens/store.h"
 #include "screens/surface/tleft_frm.h"
 #include "screentest.h"
 

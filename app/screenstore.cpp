@@ -1,5 +1,6 @@
 // The settings store through QSettings: the native store on Windows, an INI file elsewhere.
-#include "screens/settings/settingsstore.h"
+#include "app/screenstore.h"
+
 
 #include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-bool storeProblemReported = false;
-bool formatProblemReported = false;
-bool firstStart = false;
-int magnificationKept = 0;
-
 std::unique_ptr<QSettings> openStore()
 {
 #ifdef Q_OS_WIN
@@ -38,30 +34,6 @@ std::unique_ptr<QSettings> openStore()
     // Only Siravox's own store: no values from Velduna.ini or /etc/xdg.
     store->setFallbacksEnabled(false);
     return store;
-}
-
-void reportUnwritable(const QSettings& store)
-{
-    if (storeProblemReported)
-        return;
-    storeProblemReported = true;
-    appDialogs().reportError(
-        QStringLiteral("設定ファイル「%1」を読み書きできません。入力値は次回の起動まで保存されません。")
-            .arg(store.fileName()));
-}
-
-// The calling screens go on whatever happens; the user hears of each problem once. A line
-// the store cannot read loses only that line, and the next save writes the file anew.
-void checkStore(const QSettings& store)
-{
-    if (store.status() == QSettings::AccessError) {
-        reportUnwritable(store);
-    } else if (store.status() == QSettings::FormatError && !formatProblemReported) {
-        formatProblemReported = true;
-        appDialogs().reportError(
-            QStringLiteral("設定ファイル「%1」に読めない行があります。読めた入力値を使い、次の保存で書き直します。")
-                .arg(store.fileName()));
-    }
 }
 
 QWidget* screenOf(StoreScreen screen)
@@ -100,7 +72,36 @@ std::optional<QString> storedText(const QSettings& store, const QString& name)
 
 } // namespace
 
-void LoadAll()
+ScreenStore::ScreenStore()
+{
+    m_firstStart = openStore()->allKeys().isEmpty();
+}
+
+void ScreenStore::reportUnwritable(const QSettings& store)
+{
+    if (m_storeProblemReported)
+        return;
+    m_storeProblemReported = true;
+    appDialogs().reportError(
+        QStringLiteral("設定ファイル「%1」を読み書きできません。入力値は次回の起動まで保存されません。")
+            .arg(store.fileName()));
+}
+
+// The calling screens go on whatever happens; the user hears of each problem once. A line
+// the store cannot read loses only that line, and the next save writes the file anew.
+void ScreenStore::checkStore(const QSettings& store)
+{
+    if (store.status() == QSettings::AccessError) {
+        reportUnwritable(store);
+    } else if (store.status() == QSettings::FormatError && !m_formatProblemReported) {
+        m_formatProblemReported = true;
+        appDialogs().reportError(
+            QStringLiteral("設定ファイル「%1」に読めない行があります。読めた入力値を使い、次の保存で書き直します。")
+                .arg(store.fileName()));
+    }
+}
+
+void ScreenStore::loadAll()
 {
     const std::unique_ptr<QSettings> store = openStore();
     checkStore(*store);
@@ -110,7 +111,7 @@ void LoadAll()
     for (const StoreValue& value : StoreValues()) {
         const QString name = QString::fromStdString(value.name);
         if (value.name == MagnificationValue) {
-            if (magnificationKept == 0)
+            if (m_magnificationKept == 0)
                 fieldOf<QLineEdit>(value)->setText(QStringLiteral("3"));
             continue;
         }
@@ -125,10 +126,10 @@ void LoadAll()
             continue;
         fieldOf<RadioGroup>(value)->setItemIndex(StoredSelection(text->toStdString()).value_or(-1));
     }
-    LoadIsoStore();
+    loadIsoStore();
 }
 
-void SaveAll()
+void ScreenStore::saveAll()
 {
     const std::unique_ptr<QSettings> store = openStore();
     for (const StoreValue& value : StoreValues()) {
@@ -141,7 +142,7 @@ void SaveAll()
     store->sync();
     if (store->status() == QSettings::AccessError)
         reportUnwritable(*store);
-    SaveIsoStore();
+    saveIsoStore();
 }
 
 namespace {
@@ -162,7 +163,7 @@ const QString SheetStyleValue = QStringLiteral("Zumen_Frm->Yousiki");
 
 } // namespace
 
-void LoadIsoStore()
+void ScreenStore::loadIsoStore()
 {
     const std::unique_ptr<QSettings> store = openStore();
     bool any = false;
@@ -183,7 +184,7 @@ void LoadIsoStore()
     }
 }
 
-void SaveIsoStore()
+void ScreenStore::saveIsoStore()
 {
     const std::unique_ptr<QSettings> store = openStore();
     for (const auto& [name, field] : isoFields())
@@ -194,31 +195,9 @@ void SaveIsoStore()
         reportUnwritable(*store);
 }
 
-KeepMagnification::KeepMagnification()
+void ScreenStore::applyFirstStartTexts()
 {
-    ++magnificationKept;
-}
-
-KeepMagnification::~KeepMagnification()
-{
-    --magnificationKept;
-}
-
-void ResetStoreReport()
-{
-    storeProblemReported = false;
-    formatProblemReported = false;
-    firstStart = openStore()->allKeys().isEmpty();
-}
-
-bool FirstStartRun()
-{
-    return firstStart;
-}
-
-void ApplyFirstStartTexts()
-{
-    if (!firstStart)
+    if (!m_firstStart)
         return;
     MainFrm->Ed_LensSeido->setText(QStringLiteral("0.05"));
     MainFrm->Ed_Yukoukei->setText(QStringLiteral("8.6"));

@@ -6,7 +6,7 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "screentest.h"
-#include "screens/settings/settingsstore.h"
+#include "screens/store.h"
 #include "screens/surface/tleft_frm.h"
 #include "screens/surface/tright_frm.h"
 
