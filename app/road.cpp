@@ -16,6 +16,7 @@
 #include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/thantei_frm.h"
+#include "screens/glass/glassscreens.h"
 #include "screens/glass/tmitsumori_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "screens/lens/tmainfrm.h"
@@ -322,6 +323,8 @@ void Road::hookOthers()
     Graph_Frm->namesNow = [this] { return std::pair{m_exportBase, m_exportSource}; };
     Graph_Frm->drawnLens = [] { return Zumen_Frm->drawing(); };
     Hantei_Frm->toolRadius = [] { return ToolRadius(); };
+    for (TGlassFrm* screen : GlassScreens())
+        screen->onRecord = [](const std::array<QString, 4>& record) { Mitsumori_Frm->setGlassRecord(record); };
 }
 
 bool Road::finishSurface(TSurfaceFrm* screen)

@@ -1,3 +1,4 @@
+// The JSON pieces: one rule for strings and one for numbers.
 #include "platform/json.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// Both sides of a lens walked together on the analysis grid.
 #include "surface/lenspass.h"
 
 #include "platform/numbers.h"

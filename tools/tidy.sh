@@ -8,7 +8,10 @@ cmake --build build
 mapfile -t files < <(git ls-files '*.cpp' | grep -v '/fuzz/')
 tidy=$(command -v clang-tidy || command -v clang-tidy-14)
 status=0
-printf '%s\n' "${files[@]}" | xargs -P 2 -n 4 "$tidy" -p build --quiet 2>/dev/null >build/tidy.log || status=1
+# Every header of the project's own folders, anchored at this clone (not a folder of the same
+# name further up, nor a dependency's).
+filter="^$(pwd)/(platform|lens|surface|settings|drawing|glass|files|graph|judge|screens|app)/"
+printf '%s\n' "${files[@]}" | xargs -P 2 -n 4 "$tidy" -p build --quiet --header-filter="$filter" 2>/dev/null >build/tidy.log || status=1
 grep -E 'warning:|error:' build/tidy.log | sort -u || true
 echo "clang-tidy read ${#files[@]} files"
 if [ "$status" -eq 0 ]; then echo "clang-tidy: 1 passed, 0 failed"; else echo "clang-tidy: 0 passed, 1 failed"; fi

@@ -228,8 +228,9 @@ TEST(Verdict, LensesAtTheLimitsOfTheRules)
             for (const Remedy& r : j.remedies)
                 if ("remedy " + r.reason == key)
                     texts.push_back(r.text);
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; }))
-                << key << ": " << part;
+            const std::string wanted = part;
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(wanted) != std::string::npos; }))
+                << key << ": " << wanted;
         }
     }
     // The PV remedy never tightens the side already looser than ±5 µm.

@@ -1,3 +1,4 @@
+// The one writer and the strict reader of files: every kind of target, the run's inputs, names as bytes.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

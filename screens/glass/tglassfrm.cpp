@@ -2,11 +2,6 @@
 #include "screens/glass/tglassfrm.h"
 
 #include "glass/catalogue.h"
-#include "screens/glass/tcorning_frm.h"
-#include "screens/glass/thoya_frm.h"
-#include "screens/glass/tmitsumori_frm.h"
-#include "screens/glass/tohara_frm.h"
-#include "screens/glass/tschott_frm.h"
 #include "platform/Dialogs.h"
 #include "platform/numbers.h"
 #include "platform/numericfilter.h"
@@ -227,17 +222,8 @@ void TGlassFrm::VDKeyPress(char& key)
 
 void TGlassFrm::Button1Click()
 {
-    TMitsumori_Frm& selection = *Mitsumori_Frm;
-    selection.RG_Kiji->resetBackgroundColor();
-    selection.Label6->setText(utf8(member.makerText));
-    selection.Label7->setText(EdKiji->text());
-    selection.Label8->setText(EdND->text());
-    selection.Label9->setText(EdVD->text());
+    if (onRecord)
+        onRecord({utf8(member.makerText), EdKiji->text(), EdND->text(), EdVD->text()});
     setLabelBackground(Label7, QApplication::palette().color(QPalette::Window));
     closeScreen();
-}
-
-std::array<TGlassFrm*, 4> GlassScreens()
-{
-    return {Ohara_Frm, Schott_Frm, Hoya_Frm, Corning_Frm};
 }

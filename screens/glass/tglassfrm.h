@@ -3,7 +3,10 @@
 
 #include "platform/ui/screen.h"
 
+#include <QString>
+
 #include <array>
+#include <functional>
 
 class EntryField;
 class QCompleter;
@@ -37,6 +40,9 @@ public:
     QLabel* Label7;     // the hint, red after Enter in vd
     QPushButton* Button1;
 
+    // Closing with the glass chosen: the maker, glass name, nd and vd for the selection screen.
+    std::function<void(const std::array<QString, 4>& record)> onRecord;
+
     void KijiKeyPress(char& key);
     void NDKeyPress(char& key);
     void VDKeyPress(char& key);
@@ -63,6 +69,3 @@ private:
     QString m_filledND;  // what the catalogue last put into nd and vd
     QString m_filledVD;
 };
-
-// The four entry screens in the order of the maker choice: オハラ, SCHOTT, HOYA, CORNING.
-std::array<TGlassFrm*, 4> GlassScreens();

@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "glass/glassrecord.h"
-#include "screens/glass/tglassfrm.h"
+#include "screens/glass/glassscreens.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/widgets.h"
@@ -98,6 +98,13 @@ void TMitsumori_Frm::Button1Click()
     if (onClose)
         onClose();
     closeScreen();
+}
+
+void TMitsumori_Frm::setGlassRecord(const std::array<QString, 4>& record)
+{
+    RG_Kiji->resetBackgroundColor();
+    for (size_t i = 0; i < record.size(); ++i)
+        std::array<QLabel*, 4>{Label6, Label7, Label8, Label9}[i]->setText(record[i]);
 }
 
 std::array<QString, 4> TMitsumori_Frm::glassRecord() const

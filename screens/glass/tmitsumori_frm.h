@@ -37,6 +37,8 @@ public:
 
     // The glass record: maker, glass name, nd and vd, as the labels hold them.
     std::array<QString, 4> glassRecord() const;
+    // A maker's entry screen closing with its glass: the record into the labels.
+    void setGlassRecord(const std::array<QString, 4>& record);
 };
 
 extern TMitsumori_Frm* Mitsumori_Frm;

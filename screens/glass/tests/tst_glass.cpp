@@ -1,4 +1,5 @@
 // Glass maker selection and the four glass entry screens, driven through focus changes and keys.
+#include "screens/glass/glassscreens.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/glass/tcorning_frm.h"
 #include "screens/glass/thoya_frm.h"
