@@ -91,7 +91,7 @@ void FillScreens(const LensFile& lens)
         if (lens[f])
             MainFrm->specField(f)->setText(text(*lens[f]));
     if (lens.lensForm)
-        MainFrm->RG_LensForm->setItemIndex(*lens.lensForm);
+        MainFrm->RG_LensForm->setItemIndex(static_cast<int>(*lens.lensForm));
     if (lens.left && lens.left->kind)
         MainFrm->Rg_LensLeft->setItemIndex(static_cast<int>(*lens.left->kind));
     if (lens.right && lens.right->kind)
@@ -123,7 +123,7 @@ LensFile CollectLensFile()
     for (size_t i = 0; i < SpecFieldCount; ++i)
         lens.spec[i] = fileText(MainFrm->specField(static_cast<SpecField>(i)));
     if (MainFrm->RG_LensForm->itemIndex() >= 0)
-        lens.lensForm = MainFrm->RG_LensForm->itemIndex();
+        lens.lensForm = FormOf(MainFrm->RG_LensForm->itemIndex());
     lens.left = collectSurface(Left_Frm, MainFrm->Rg_LensLeft->itemIndex());
     lens.right = collectSurface(Right_Frm, MainFrm->Rg_LensRight->itemIndex());
     for (size_t i = 0; i < 3; ++i)
@@ -197,7 +197,7 @@ void showInPanel(const LensFile& lens)
         }
     };
     surface(lens.left, MainFrm->Lb_LeftRadius, MainFrm->Lb_LeftK, MainFrm->Lb_LeftA, MainFrm->Lb_LeftE);
-    if (lens.lensForm != 1)
+    if (lens.lensForm != LensForm::PlanoConvex)
         surface(lens.right, MainFrm->Lb_RightRadius, MainFrm->Lb_RightK, MainFrm->Lb_RightA, MainFrm->Lb_RightE);
 }
 
@@ -227,7 +227,7 @@ void analyseSurface(Side side, const SurfacePrescription& p)
     input.K = p.K;
     input.coefficients = m.activeCoefficients;
     input.lensSize = m.lensSpec.LensSize;
-    input.lensForm = m.lensSpec.LensForm;
+    input.lensForm = FormOf(m.lensSpec.LensForm);
     input.thickness = m.lensSpec.Thickness;
     const bool left = side == Side::Left;
     const RunResult run = AnalyseSurface(m.analysis, input, left ? m.LeftProfile : m.RightProfile,
@@ -318,7 +318,7 @@ void Road::hookDrawing()
 void Road::hookOthers()
 {
     Graph_Frm->seriesNow = [] {
-        return GraphSeries{&MainFrm->LeftSeries, &MainFrm->RightSeries, MainFrm->lensSpec.LensForm == 1};
+        return GraphSeries{&MainFrm->LeftSeries, &MainFrm->RightSeries, FormOf(MainFrm->lensSpec.LensForm) == LensForm::PlanoConvex};
     };
     Graph_Frm->namesNow = [this] { return std::pair{m_exportBase, m_exportSource}; };
     Graph_Frm->drawnLens = [] { return Zumen_Frm->drawing(); };
@@ -339,7 +339,7 @@ void Road::run()
 {
     if (!finishSurface(Left_Frm))
         return;
-    if (MainFrm->lensSpec.LensForm != 1 && !finishSurface(Right_Frm))
+    if (FormOf(MainFrm->lensSpec.LensForm) != LensForm::PlanoConvex && !finishSurface(Right_Frm))
         return;
     MainFrm->Button1Click();
 }

@@ -160,9 +160,10 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     const double T = lens.thickness;
     if (!(h > 0) || !std::isfinite(h) || h > 1000 || !std::isfinite(T))
         throw DxfError("断面を描けません（外径 " + FloatToStr(lens.lensSize) + "、中心厚 " + FloatToStr(T) + "）");
-    // Left: convex for 両凸, 平凸 and メニスカス, runs to +Z; right: convex for 両凸 only.
-    const Side left = sidePoints(lens.left, 0.0, lens.lensForm == 3 ? -1.0 : 1.0, h);
-    const Side right = sidePoints(lens.lensForm == 1 ? std::nullopt : lens.right, T, lens.lensForm == 0 ? -1.0 : 1.0, h);
+    // A side's sag runs into the glass where it bulges out: +Z on the left, −Z on the right.
+    const Side left = sidePoints(lens.left, 0.0, OutwardSign(lens.lensForm, LensSide::Left), h);
+    const Side right = sidePoints(lens.lensForm == LensForm::PlanoConvex ? std::nullopt : lens.right, T,
+                                  -OutwardSign(lens.lensForm, LensSide::Right), h);
     for (const Side* side : {&left, &right})
         for (const auto& [x, y] : side->points)
             if (!std::isfinite(x))
@@ -387,7 +388,7 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
     text(textX, h - 2.5 * height, "T " + shownLength(T));
     text(textX, h - 4 * height, "R1 " + RadiusText(lens.leftRadius));
     double lineY = h - 5.5 * height;
-    if (lens.lensForm != 1) {
+    if (lens.lensForm != LensForm::PlanoConvex) {
         text(textX, lineY, "R2 " + RadiusText(lens.rightRadius));
         lineY -= 1.5 * height;
     }

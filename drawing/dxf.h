@@ -3,6 +3,7 @@
 #pragma once
 
 #include "surface/sag.h"
+#include "lens/lensform.h"
 
 #include <cmath>
 #include <optional>
@@ -13,7 +14,7 @@
 struct DxfLens {
     double lensSize = 0;   // mm
     double thickness = 0;  // mm
-    int lensForm = 0;      // 0 両凸, 1 平凸 (the right side a plane), 2 メニスカス, 3 両凹
+    LensForm lensForm = LensForm::Biconvex;  // 平凸: the right side a plane
     SurfaceShape left;
     std::optional<SurfaceShape> right;  // none for 平凸
     double leftRadius = 0;              // R as entered, for the texts

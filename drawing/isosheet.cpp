@@ -284,8 +284,10 @@ Section sectionOf(const IsoSheetInput& in)
 {
     const LensSpec& s = in.spec;
     const double h = s.LensSize / 2;
-    const int form = s.LensForm;
-    Section c{curveOf(in.left, 0.0, form == 3 ? -1.0 : 1.0, h), curveOf(in.right, s.Thickness, form == 0 ? -1.0 : 1.0, h),
+    // A side's sag runs into the glass where it bulges out: +X on the left, −X on the right.
+    const LensForm form = FormOf(s.LensForm);
+    Section c{curveOf(in.left, 0.0, OutwardSign(form, LensSide::Left), h),
+              curveOf(in.right, s.Thickness, -OutwardSign(form, LensSide::Right), h),
               h, 0, 0, s.Thickness};
     c.rim = std::min(c.left.y.back(), c.right.y.back());
     for (const Curve* side : {&c.left, &c.right})

@@ -518,7 +518,7 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
         s2.negate();
 
     LensFile& lens = out.lens;
-    lens.lensForm = form;
+    lens.lensForm = FormOf(form);
     lens[SpecField::Thickness] = FileText(ShortestText(thickness));
     lens.left = entered(s1);
     if (o2 != 0)

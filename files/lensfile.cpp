@@ -144,7 +144,7 @@ void terms(const QJsonObject& side, const char* key, const std::string& prefix, 
         out[static_cast<size_t>(i + 1)] = textOf(list.at(i), path + "[" + std::to_string(i) + "]");
 }
 
-LensFileSurface surface(const QJsonValue& value, const std::string& name, bool right, const std::optional<int>& form)
+LensFileSurface surface(const QJsonValue& value, const std::string& name, bool right, const std::optional<LensForm>& form)
 {
     if (!value.isObject())
         refuse(quoted(name) + "はオブジェクトではありません");
@@ -160,7 +160,7 @@ LensFileSurface surface(const QJsonValue& value, const std::string& name, bool r
 
     const QJsonValue kind = side.value(QLatin1String("Kind"));
     if (kind.isUndefined()) {
-        s.kind = right && form == 1 ? SurfaceKind::Flat : DerivedKind(s);
+        s.kind = right && form == LensForm::PlanoConvex ? SurfaceKind::Flat : DerivedKind(s);
     } else {
         const QString k = kind.toString();
         if (kind.isString() && k == QLatin1String("aspheric"))
@@ -360,7 +360,7 @@ LensFile ParseLensFile(const QByteArray& bytes)
         out.spec[i] = optionalText(lens, SpecFieldNames[i], "");
     const QJsonValue form = lens.value(QLatin1String("LensForm"));
     if (!form.isUndefined())
-        out.lensForm = selection(form, "LensForm");
+        out.lensForm = FormOf(selection(form, "LensForm"));
     if (const QJsonValue v = lens.value(QLatin1String("Left")); !v.isUndefined())
         out.left = surface(v, "Left", false, out.lensForm);
     if (const QJsonValue v = lens.value(QLatin1String("Right")); !v.isUndefined())
@@ -485,7 +485,7 @@ std::string WriteLensFile(const LensFile& lens)
         if (lens.spec[i])
             m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
         if (static_cast<SpecField>(i) == SpecField::LensSeido && lens.lensForm)
-            m.add("LensForm", std::to_string(*lens.lensForm));
+            m.add("LensForm", std::to_string(static_cast<int>(*lens.lensForm)));
     }
     if (lens.left)
         m.add("Left", surfaceJson(*lens.left));

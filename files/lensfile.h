@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lens/isocodes.h"
+#include "lens/lensform.h"
 #include "lens/lensspec.h"
 #include "platform/json.h"
 
@@ -58,7 +59,7 @@ struct LensFileSurface {
 // A lens as a file holds it; a member the file lacks is empty.
 struct LensFile {
     std::array<std::optional<FileText>, SpecFieldCount> spec;  // by SpecField
-    std::optional<int> lensForm;                               // 0 … 3
+    std::optional<LensForm> lensForm;
     std::optional<LensFileSurface> left;
     std::optional<LensFileSurface> right;
     std::array<std::optional<std::string>, 3> customer;  // Syamei, Tantou, Tel

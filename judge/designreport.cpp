@@ -169,7 +169,8 @@ ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& optio
         j.verdict = Verdict::Unreadable;
         return j;
     }
-    j.form = task.lens->lensForm;
+    if (task.lens->lensForm)
+        j.form = static_cast<int>(*task.lens->lensForm);
     try {
         j.judged = JudgeLens(*task.lens, options);
         j.verdict = j.judged->verdict;

@@ -83,7 +83,7 @@ std::string mm(double v)
 
 IsoCodes LensIsoCodes(const LensFile& lens)
 {
-    const bool flatRight = lens.lensForm == 1;
+    const bool flatRight = lens.lensForm == LensForm::PlanoConvex;
     return WithIsoDefaults(lens.iso, defaultsSpec(lens), !aspheric(lens.left), flatRight || !aspheric(lens.right));
 }
 
@@ -126,7 +126,7 @@ IsoCheck CheckIsoLens(const LensFile& lens)
     for (const auto& [field, message] : dimensions)
         lacks(field, message, valueOf(lens, field));
     lacks(SpecField::Yukoukei, "有効径（Øe）がありません", effective);
-    const bool flatRight = lens.lensForm == 1;
+    const bool flatRight = lens.lensForm == LensForm::PlanoConvex;
     for (const auto& [side, name, isRight] : {std::tuple{&lens.left, "左面", false}, std::tuple{&lens.right, "右面", true}}) {
         if (isRight && flatRight)
             continue;
@@ -198,7 +198,7 @@ IsoSheetInput isoInput(const LensFile& lens, const LensJob& job, const LensRepor
     LensSpec& s = in.spec;
     s.LensSize = job.lensSize;
     s.Thickness = job.thickness;
-    s.LensForm = job.lensForm;
+    s.LensForm = static_cast<int32_t>(job.lensForm);
     s.Yukoukei = valueOf(lens, SpecField::Yukoukei).value_or(NAN);
     s.LensSeido = valueOf(lens, SpecField::LensSeido).value_or(NAN);
     s.ThicknessSeido = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
@@ -215,7 +215,7 @@ IsoSheetInput isoInput(const LensFile& lens, const LensJob& job, const LensRepor
         return out;
     };
     in.left = side(job.left, &report.left, aspheric(lens.left));
-    if (job.right && job.lensForm != 1) {
+    if (job.right && job.lensForm != LensForm::PlanoConvex) {
         in.right = side(*job.right, report.right ? &*report.right : nullptr, aspheric(lens.right));
     } else {
         in.right.present = false;

@@ -61,7 +61,7 @@ LensJob ReadLensJob(const LensFile& lens)
     job.lensForm = *lens.lensForm;
     job.thickness = FileNumber(lens[SpecField::Thickness], "Thickness");
     job.left = surface(lens.left, "左面");
-    if (job.lensForm != 1)
+    if (job.lensForm != LensForm::PlanoConvex)
         job.right = surface(lens.right, "右面");
     return job;
 }

@@ -10,7 +10,7 @@ namespace {
 
 void checkRanges(const LensJob& job)
 {
-    if (job.lensForm < 0 || job.lensForm > 3)
+    if (!IsLensForm(job.lensForm))
         throw LensJobError("LensForm は 0 から 3 の整数です");
     LensSpec spec;
     spec.LensSize = job.lensSize;
@@ -78,7 +78,7 @@ double RimThickness(const LensJob& job)
         const SurfaceShape shape = ShapeOf(s);
         return SurfaceSample(shape, FastEvaluator(shape), h).Z;
     };
-    const bool right = job.lensForm != 1 && job.right;
+    const bool right = job.lensForm != LensForm::PlanoConvex && job.right;
     return FormThickness(job.lensForm, job.thickness, sag(job.left), right ? sag(*job.right) : 0.0);
 }
 
@@ -115,7 +115,7 @@ LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& 
                        SideSeries* rightSeries)
 {
     checkRanges(job);
-    const bool planoConvex = job.lensForm == 1;
+    const bool planoConvex = job.lensForm == LensForm::PlanoConvex;
     if (!planoConvex && !job.right)
         throw LensJobError("Right がありません（平凸以外は右側の面も必要です）");
 

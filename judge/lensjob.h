@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/notes.h"
+#include "lens/lensform.h"
 #include "surface/analysis.h"
 #include "surface/prescription.h"
 
@@ -21,7 +22,7 @@ struct SurfaceInput {
 
 struct LensJob {
     double lensSize = 0;   // outer diameter (mm)
-    int32_t lensForm = 0;  // 0 両凸, 1 平凸, 2 メニスカス, 3 両凹
+    LensForm lensForm = LensForm::Biconvex;
     double thickness = 0;  // centre thickness (mm)
     SurfaceInput left;
     std::optional<SurfaceInput> right;  // not used for 平凸

@@ -41,7 +41,7 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     }
     in.spec.LensSize = job.lensSize;
     in.spec.Thickness = job.thickness;
-    in.spec.LensForm = job.lensForm;
+    in.spec.LensForm = static_cast<int32_t>(job.lensForm);
 
     in.left = {PrescriptionOf(job.left, report.left.edgeSag), &left};
     if (job.right)
@@ -114,7 +114,7 @@ DxfLens LensSection(const LensJob& job)
     d.lensForm = job.lensForm;
     d.left = ShapeOf(job.left);
     d.leftRadius = job.left.radius;
-    if (job.right && job.lensForm != 1) {
+    if (job.right && job.lensForm != LensForm::PlanoConvex) {
         d.right = ShapeOf(*job.right);
         d.rightRadius = job.right->radius;
     }

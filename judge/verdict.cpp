@@ -369,7 +369,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     const int leftPV = out.leftPV = records.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
     const int rightPV = out.rightPV = records.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
     records.leftAspheric = aspheric(lens.left);
-    records.rightAspheric = job.lensForm != 1 && aspheric(lens.right);
+    records.rightAspheric = job.lensForm != LensForm::PlanoConvex && aspheric(lens.right);
     bool walkable = true;
     for (const RangeRule* rule : CheckRanges(spec)) {
         static const std::map<SpecField, const char*> keys{
@@ -393,7 +393,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         } catch (const FinishError& e) {
             // The road stops at the left finish; the verdict tells of both.
             out.reasons.push_back({e.side() == 1 ? "left_finish" : "right_finish", e.what()});
-            if (e.side() == 1 && job.lensForm != 1 && job.right)
+            if (e.side() == 1 && job.lensForm != LensForm::PlanoConvex && job.right)
                 if (const std::optional<std::string> right = FinishRefusal(*job.right, 2, job))
                     out.reasons.push_back({"right_finish", *right});
         }
@@ -416,7 +416,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
 
         LensPassInput in;
         in.left = ShapeOf(job.left);
-        if (job.right && job.lensForm != 1)
+        if (job.right && job.lensForm != LensForm::PlanoConvex)
             in.right = ShapeOf(*job.right);
         in.lensForm = job.lensForm;
         in.thickness = job.thickness;
@@ -445,7 +445,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         // The sheet's edge thickness keeps the walk's rule, which leaves A1 out.
         const double rim = RimThickness(job);
         for (const bool left : {true, false}) {
-            const SurfaceInput* s = left ? &job.left : job.lensForm != 1 && job.right ? &*job.right : nullptr;
+            const SurfaceInput* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
             if (s && s->A[1] != 0)
                 out.remarks.push_back({left ? "left_a1" : "right_a1",
                                        std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +

@@ -21,23 +21,19 @@ bool ReachesSlopeLimit(double slope)
     return std::atan2(slope, 1.0) * DegreesPerRadian >= SlopeLimitDegrees;
 }
 
-double FormThickness(int32_t lensForm, double T, double zL, double zR)
+double FormThickness(LensForm form, double T, double zL, double zR)
 {
-    // The sags are combined first: T + (zR − zL) is exactly T where the sides are alike, where
+    if (!IsLensForm(form))
+        return NAN;
+    // The sags are combined first: T − (zL − zR) is exactly T where the sides are alike, where
     // (T + zR) − zL may fall an ulp short and truncate a whole 0.0001 mm away.
-    switch (lensForm) {
-    case 0: return T - (zL + zR);
-    case 1: return T - zL;
-    case 2: return T + (zR - zL);
-    case 3: return T + (zL + zR);
-    default: return NAN;
-    }
+    return T - (OutwardSign(form, LensSide::Left) * zL + OutwardSign(form, LensSide::Right) * zR);
 }
 
-void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double T, double zL, double zR)
+void ComputeEdgeThickness(AnalysisState& state, LensForm form, double T, double zL, double zR)
 {
-    const double edge = FormThickness(lensForm, T, zL, zR);
-    if (lensForm < 0 || lensForm > 3)
+    const double edge = FormThickness(form, T, zL, zR);
+    if (!IsLensForm(form))
         return;
     state.EdgeThickness = TruncThickness(edge);
 }
@@ -167,7 +163,7 @@ void endRun(AnalysisState& state, const AnalysisInput& in, RunResult& run, doubl
 {
     if (in.side == 1) {
         state.LeftEndZ = Z;
-        if (in.lensForm == 1)
+        if (in.lensForm == LensForm::PlanoConvex)
             state.RightEndZ = 0;
     } else {
         state.RightEndZ = Z;
@@ -325,7 +321,7 @@ public:
     FigureTracker(const AnalysisInput& in, double h, double rimSag)
         : m_h(h), m_R(BestFitRadius(h, rimSag)),
           m_terms{rimSag == 0 ? 0.0 : 1.0 / m_R, // a flat best fit: S = S′ = 0
-                  in.side == 1 ? (in.lensForm != 3 ? -1.0 : 1.0) : (in.lensForm == 0 ? -1.0 : 1.0), h}
+                  -OutwardSign(in.lensForm, in.side == 1 ? LensSide::Left : LensSide::Right), h}
     {
         for (int k = 0; k < FastEvaluator::Block; ++k) {
             m_extremes.low[k] = HUGE_VAL;

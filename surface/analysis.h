@@ -2,6 +2,7 @@
 #pragma once
 
 #include "surface/movecount.h"
+#include "lens/lensform.h"
 #include "surface/sag.h"
 
 #include <array>
@@ -100,7 +101,7 @@ struct AnalysisInput {
     double K = 0;
     ActiveCoefficients coefficients;
     double lensSize = 0;     // outer diameter (mm)
-    int32_t lensForm = 0;    // 0 両凸, 1 平凸, 2 メニスカス, 3 両凹
+    LensForm lensForm = LensForm::Biconvex;  // as the main screen holds it; maybe none of the four
     double thickness = 0;    // centre thickness (mm)
 };
 
@@ -109,11 +110,11 @@ bool ReachesSlopeLimit(double slope);
 
 // The axial thickness from the centre thickness and both sides' sags (positive depths from each
 // vertex), with the signs of the lens form; not a number for a form that is none of the four.
-double FormThickness(int32_t lensForm, double thickness, double zLeft, double zRight);
+double FormThickness(LensForm form, double thickness, double zLeft, double zRight);
 
 // Edge thickness from the two end sags (positive depths from each vertex), by lens form;
 // a lens form that is none of the four leaves the thickness as it was. Truncated by TruncThickness.
-void ComputeEdgeThickness(AnalysisState& state, int32_t lensForm, double thickness, double zL, double zR);
+void ComputeEdgeThickness(AnalysisState& state, LensForm form, double thickness, double zL, double zR);
 
 // The whole run: walks Y = i × 0.0001 from the first sample to the first height beyond
 // the rim, counts moves into bands and the side's profile (emptied first), and updates

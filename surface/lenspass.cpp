@@ -69,10 +69,10 @@ LensPass WalkLens(const LensPassInput& in)
     if (!(h > 0) || !std::isfinite(h))
         return out;
     // Curvature signs as the walk's figures have them: −1 where a side is convex at its vertex.
-    SidePass left(in.left, in.lensForm != 3 ? -1.0 : 1.0, in.toolRadius);
+    SidePass left(in.left, -OutwardSign(in.lensForm, LensSide::Left), in.toolRadius);
     std::optional<SidePass> right;
-    if (in.right && in.lensForm != 1)
-        right.emplace(*in.right, in.lensForm == 0 ? -1.0 : 1.0, in.toolRadius);
+    if (in.right && in.lensForm != LensForm::PlanoConvex)
+        right.emplace(*in.right, -OutwardSign(in.lensForm, LensSide::Right), in.toolRadius);
 
     out.rimIncluded = left.hasA1() || (right && right->hasA1());
 

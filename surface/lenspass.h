@@ -12,7 +12,7 @@
 struct LensPassInput {
     SurfaceShape left;
     std::optional<SurfaceShape> right;  // none for 平凸
-    int32_t lensForm = 0;
+    LensForm lensForm = LensForm::Biconvex;
     double thickness = 0;               // centre thickness (mm)
     double lensSize = 0;                // mm
     double toolRadius = NAN;            // mm; none: no tool to compare with

@@ -99,7 +99,7 @@ void writeLensOutputs(const Options& o, char** argv, const AnalyseOutcome& outco
         AnalyseLens(outcome.job, leftProfile, rightProfile, leftSeries.get(), rightSeries.get());
         QWidget graphs;
         graphs.resize(1000, 1330);
-        BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == 1, o.toolRadius);
+        BuildAnalysisGraphs(&graphs, *leftSeries, *rightSeries, outcome.job.lensForm == LensForm::PlanoConvex, o.toolRadius);
         if (!WriteAnalysisGraphs(&graphs, o.plot, &error, QString::fromStdString(source)))
             throw InputError(error.toStdString());
     }

@@ -41,7 +41,7 @@ struct Lens {
         a.side = side;
         a.radius = radius;
         a.lensSize = in.spec.LensSize;
-        a.lensForm = in.spec.LensForm;
+        a.lensForm = FormOf(in.spec.LensForm);
         a.thickness = in.spec.Thickness;
         AnalyseSurface(state, a, profile);
     }

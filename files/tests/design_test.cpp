@@ -117,7 +117,7 @@ TEST(DesignFile, Latin1ZmxBiconvexWithAPrivateGlass)
                            "SURF 3\n";
     const ImportedLens imported = import(zmx, DesignFormat::Zmx);
     const LensFile& lens = imported.lens;
-    EXPECT_EQ(lens.lensForm, 0);
+    EXPECT_EQ(lens.lensForm, FormOf(0));
     EXPECT_EQ(lens[SpecField::LensSize]->text, "20");  // centimetres to millimetres
     EXPECT_EQ(lens[SpecField::Thickness]->text, "5");
     EXPECT_EQ(lens.left->radius->text, "50");
@@ -146,7 +146,7 @@ TEST(DesignFile, SeqWithContinuationSemicolonsAndCommentsInCurvatureMode)
                            "GO\n";
     const ImportedLens imported = import(seq, DesignFormat::Seq);
     const LensFile& lens = imported.lens;
-    EXPECT_EQ(lens.lensForm, 0);
+    EXPECT_EQ(lens.lensForm, FormOf(0));
     EXPECT_EQ(lens[SpecField::LensSize]->text, "13");
     EXPECT_EQ(lens[SpecField::Yukoukei]->text, "11");
     EXPECT_EQ(lens.left->radius->text, "40");
@@ -177,13 +177,13 @@ TEST(DesignFile, CementedDoubletGivesTwoElementsTheSecondTurnedRound)
               R"({"element": 2, "surfaces": [2, 3], "glass": "SF2_SCHOTT", "semi_apertures": [10, 10]})");
 
     const LensFile first = ElementLens(design, elements[0]).lens;
-    EXPECT_EQ(first.lensForm, 0);
+    EXPECT_EQ(first.lensForm, FormOf(0));
     EXPECT_EQ(first.left->radius->text, "50");
     EXPECT_EQ(first.right->radius->text, "40");
 
     // Concave side first: entered turned round as a meniscus, every rim sag not below zero.
     const LensFile second = ElementLens(design, elements[1]).lens;
-    EXPECT_EQ(second.lensForm, 2);
+    EXPECT_EQ(second.lensForm, FormOf(2));
     EXPECT_EQ(second.left->radius->text, "200");
     EXPECT_EQ(second.right->radius->text, "40");
     EXPECT_EQ(second[SpecField::Thickness]->text, "2");
@@ -197,7 +197,7 @@ TEST(DesignFile, FlatBaseAsphereAndNegatedCoefficients)
                            "SURF 2\n TYPE EVENASPH\n CURV 0\n PARM 2 -1.0E-3\n PARM 3 +2.5e-6\n DISZ 10\n DIAM 8\n"
                            "SURF 3\n";
     const LensFile lens = import(zmx, DesignFormat::Zmx).lens;
-    EXPECT_EQ(lens.lensForm, 0);
+    EXPECT_EQ(lens.lensForm, FormOf(0));
     EXPECT_EQ(lens.right->radius->text, "-1E30");
     EXPECT_EQ(lens.right->a[4].text, "1");   // −z2 entered: the sign flipped, "-1.0" written as "1"
     EXPECT_EQ(lens.right->e[4].text, "3");
@@ -259,7 +259,7 @@ TEST(DesignFile, NoApertureLeavesTheSizeOutAndTheCurvatureDecides)
     EXPECT_FALSE(imported.lens[SpecField::Yukoukei]);
     EXPECT_EQ(imported.notes.front(), "レンズの大きさ（面の半径）がファイルにありません");
     // First concave (c < 0), second convex (c < 0): turned round into a meniscus.
-    EXPECT_EQ(imported.lens.lensForm, 2);
+    EXPECT_EQ(imported.lens.lensForm, FormOf(2));
     EXPECT_EQ(imported.lens.left->radius->text, "0.08");
     EXPECT_EQ(imported.lens.right->radius->text, "0.05");
 }

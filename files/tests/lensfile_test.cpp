@@ -17,7 +17,7 @@ LensFile awkwardLens()
     lens[SpecField::LensSeido] = FileText("");
     lens[SpecField::Koujiku] = FileText("１５０秒");
     lens[SpecField::Thickness] = FileText("1e-6");
-    lens.lensForm = 2;
+    lens.lensForm = LensForm::Meniscus;
     LensFileSurface left;
     left.kind = SurfaceKind::Aspheric;
     left.radius = FileText("-0.05");

@@ -19,7 +19,7 @@ LensJob biconvexSpheres()
 {
     LensJob job;
     job.lensSize = 20;
-    job.lensForm = 0;
+    job.lensForm = LensForm::Biconvex;
     job.thickness = 5;
     job.left.radius = 50;
     job.right = SurfaceInput{};
@@ -46,7 +46,7 @@ TEST(AnalyseLens, BiconvexSpheres)
 TEST(AnalyseLens, PlanoConvexSkipsTheRight)
 {
     LensJob job = biconvexSpheres();
-    job.lensForm = 1;
+    job.lensForm = LensForm::PlanoConvex;
     job.right.reset();
     job.thickness = 1.5;  // edge 1.5 − 1.0102… ≤ 1
     Profiles p;
@@ -81,7 +81,7 @@ TEST(AnalyseLens, RefusesWhatTheScreensRefuse)
          "右側: 　     Sag量は０以上になるようにして下さい"},
         {"radius zero", [](LensJob& j) { j.left.radius = 0; }, "左側: 　     Sag量は０以上になるようにして下さい"},
         {"no right surface", [](LensJob& j) { j.right.reset(); }, "Right がありません（平凸以外は右側の面も必要です）"},
-        {"form out of range", [](LensJob& j) { j.lensForm = 4; }, "LensForm は 0 から 3 の整数です"},
+        {"form out of range", [](LensJob& j) { j.lensForm = FormOf(4); }, "LensForm は 0 から 3 の整数です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

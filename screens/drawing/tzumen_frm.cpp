@@ -261,11 +261,11 @@ void TZumen_Frm::Button1Click()
     const SheetInput& sheet = source.sheet;
     LensJob& job = source.lens.job;
     job.lensSize = sheet.spec.LensSize;
-    job.lensForm = sheet.spec.LensForm;
+    job.lensForm = FormOf(sheet.spec.LensForm);
     job.thickness = sheet.spec.Thickness;
     job.left = SurfaceInputOf(sheet.left.prescription);
     job.right.reset();
-    if (sheet.spec.LensForm != 1)
+    if (job.lensForm != LensForm::PlanoConvex)
         job.right = SurfaceInputOf(sheet.right.prescription);
     for (size_t i = 0; i < sheet.customer.size(); ++i)
         source.lens.texts.customer[i] = sheet.customer[i];

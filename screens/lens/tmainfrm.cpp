@@ -1,5 +1,6 @@
 // Reactions of the main screen: show sequence, radio groups, buttons, clearing and closing.
 #include "screens/lens/tmainfrm.h"
+#include "lens/lensform.h"
 
 #include "platform/Dialogs.h"
 #include "platform/ui/entryfield.h"
@@ -191,7 +192,7 @@ void TMainFrm::Rg_LensLeftClick()
         for (QLabel* label : {Lb_AsuPV, Lb_AsuPV2, Lb_Tani})
             label->setText(TwoSpaces);
     }
-    if (lensSpec.LensForm == 1) {
+    if (FormOf(lensSpec.LensForm) == LensForm::PlanoConvex) {
         Rg_LensRight->setItemIndex(2);
         Lb_LensRight->setText(QStringLiteral("平面"));
         LbrightAS->setText(QStringLiteral("平面"));
@@ -204,7 +205,7 @@ void TMainFrm::Rg_LensLeftClick()
 
 void TMainFrm::Rg_LensRightClick()
 {
-    if (ShowDone == 0 || lensSpec.LensForm == 1)
+    if (ShowDone == 0 || FormOf(lensSpec.LensForm) == LensForm::PlanoConvex)
         return;
     if (Rg_LensRight->itemIndex() == 0) {
         lensSpec.RightMode = 6;

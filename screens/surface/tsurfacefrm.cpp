@@ -6,6 +6,7 @@
 #include "platform/ui/radiogroup.h"
 #include "platform/ui/terrorfrm.h"
 #include "platform/ui/widgets.h"
+#include "lens/lensform.h"
 #include "lens/speccheck.h"
 #include "surface/movecount.h"
 #include "screens/store.h"
@@ -174,7 +175,7 @@ void TSurfaceFrm::FormShow()
             RgHosei->setItemIndex(0);
         }
     } else {
-        if (spec().LensForm == 1) {
+        if (FormOf(spec().LensForm) == LensForm::PlanoConvex) {
             ShowError(QStringLiteral("　平凸を選択しています。"));
             return;
         }

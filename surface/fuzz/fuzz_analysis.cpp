@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         a.coefficients.a(i) = p.effective(i);
     // Small lenses the range check admits, so that a run stays short.
     a.lensSize = 10.0 + in.ConsumeIntegralInRange<int>(0, 40) * 0.1;
-    a.lensForm = in.ConsumeIntegralInRange<int>(-1, 4);
+    a.lensForm = FormOf(in.ConsumeIntegralInRange<int>(-1, 4));
     a.thickness = in.ConsumeFloatingPoint<double>();
 
     (void)ComputeEdgeSag(p, a.lensSize);

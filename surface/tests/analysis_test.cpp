@@ -43,7 +43,7 @@ TEST(Slope, SphereAtTheRim)
 TEST(AnalyseSurface, SphereOnA20mmLens)
 {
     AnalysisInput in = sphere(50, 20);
-    in.lensForm = 0;
+    in.lensForm = LensForm::Biconvex;
     in.thickness = 5;
     auto run = analyse(in);
     EXPECT_FALSE(run->result.inflectionFound);
@@ -139,12 +139,12 @@ TEST(AnalyseSurface, PlanoConvexLeftRunZeroesTheRightSag)
     AnalysisState before;
     before.RightEndZ = 0.7;
     AnalysisInput in = sphere(50, 20);
-    in.lensForm = 1;
+    in.lensForm = LensForm::PlanoConvex;
     auto run = analyse(in, before);
     EXPECT_EQ(run->state.RightEndZ, 0.0);
     EXPECT_EQ(run->state.EdgeThickness, TruncStep(5 - run->state.LeftEndZ, 4));
 
-    in.lensForm = 0;
+    in.lensForm = LensForm::Biconvex;
     auto other = analyse(in, before);
     EXPECT_EQ(other->state.RightEndZ, 0.7);
 }
@@ -155,7 +155,7 @@ TEST(AnalyseSurface, RightRunKeepsTheLeftSag)
     before.LeftEndZ = 0.25;
     AnalysisInput in = sphere(50, 20);
     in.side = 2;
-    in.lensForm = 2;
+    in.lensForm = LensForm::Meniscus;
     auto run = analyse(in, before);
     EXPECT_EQ(run->state.AnalysisSide, 2);
     EXPECT_EQ(run->state.LeftEndZ, 0.25);
@@ -188,11 +188,11 @@ TEST(ComputeEdgeThickness, ByLensForm)
         SCOPED_TRACE(c.form);
         AnalysisState state;
         state.EdgeThickness = 9.0;
-        ComputeEdgeThickness(state, c.form, 5.0, 0.3, 0.2);
+        ComputeEdgeThickness(state, FormOf(c.form), 5.0, 0.3, 0.2);
         EXPECT_EQ(state.EdgeThickness, c.expected);
     }
     AnalysisState exact;
-    ComputeEdgeThickness(exact, 1, 1.5, 0.49995, 0);
+    ComputeEdgeThickness(exact, LensForm::PlanoConvex, 1.5, 0.49995, 0);
     EXPECT_EQ(exact.EdgeThickness, 10000 * 0.0001);  // 1.00005 truncates to 1.0
 }
 

@@ -52,7 +52,7 @@ struct Exact {
 SideFigures independent(const AnalysisInput& in)
 {
     const Exact e(in);
-    const bool convex = in.side == 1 ? in.lensForm != 3 : in.lensForm == 0;
+    const bool convex = in.side == 1 ? in.lensForm != LensForm::Biconcave : in.lensForm == LensForm::Biconvex;
     const Real h = in.lensSize / 2.0;
     const Real Zh = e.Z(h);
     const Real R = (h * h + Zh * Zh) / (2 * Zh);
@@ -107,7 +107,7 @@ TEST(Figures, AgainstAnIndependentComputation)
 {
     AnalysisInput concave = sphere(80, 20);
     concave.side = 2;
-    concave.lensForm = 2;  // the right side of a meniscus is concave
+    concave.lensForm = LensForm::Meniscus;  // the right side of a meniscus is concave
     AnalysisInput bent = withTerms(sphere(40, 30), {{4, -2e-5}});
     const struct {
         const char* name;
@@ -142,7 +142,7 @@ TEST(Figures, WhatTheShapesSay)
     // A concave sphere side: ρ = R everywhere, the first sample on the tie.
     AnalysisInput concaveInput = sphere(80, 20);
     concaveInput.side = 2;
-    concaveInput.lensForm = 3;
+    concaveInput.lensForm = LensForm::Biconcave;
     const SideFigures concave = walked(concaveInput);
     EXPECT_NEAR(concave.localRadiusMin, 80, 1e-9);
     EXPECT_EQ(concave.localRadiusHeight, 0.0001);

@@ -51,7 +51,7 @@ inline std::vector<SurfaceCase> surfaceTable()
         {"flat plate", withTerms(sphere(1e9, 30), {})},
         {"radius 1e-160, plano-convex", [] {
              AnalysisInput in = sphere(1e-160, 10);
-             in.lensForm = 1;
+             in.lensForm = LensForm::PlanoConvex;
              return in;
          }()},
         {"100 mm asphere", withTerms(sphere(120, 100, -0.9), {{4, 2.5e-8}, {6, -1.1e-12}, {8, 3.0e-17}})},
