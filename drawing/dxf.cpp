@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 #include "surface/sagtable.h"
 
 #include <dxflib/dl_dxf.h>
@@ -125,21 +126,14 @@ std::string tolerance(double v)
 std::string DxfText(const std::string& utf8)
 {
     std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += c < 0x20 ? ' ' : static_cast<char>(c);
-            ++i;
+    for (const char32_t code : Utf8CodePoints(utf8)) {
+        if (code < 0x80) {
+            out += code < 0x20 ? ' ' : static_cast<char>(code);
             continue;
         }
-        const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        uint32_t code = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         char buf[16];
         std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(code));
         out += buf;
-        i += n;
     }
     return out;
 }

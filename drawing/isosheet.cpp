@@ -3,6 +3,7 @@
 
 #include "drawing/sheet.h"
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,17 +38,9 @@ Frame frameOf(bool a3)
     return {297, 210, "A4", 15, 15, 150, 95, 45, 157};
 }
 
-// Code points of a UTF-8 text.
 std::vector<std::string> characters(const std::string& text)
 {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
+    return Utf8Characters(text);
 }
 
 double estimatedWidth(const std::string& text, double height)

@@ -201,28 +201,6 @@ bool isZero(const FileText& t)
     return v && *v == 0;
 }
 
-// The ISO members: each a text in its code's form.
-struct IsoMember {
-    const char* name;
-    IsoCode code;
-    std::string IsoCodes::*material;
-    std::string IsoSideCodes::*side;
-};
-const IsoMember isoMaterial[] = {
-    {"DrawingNumber", IsoCode::DrawingNumber, &IsoCodes::drawingNumber, nullptr},
-    {"Stress", IsoCode::Stress, &IsoCodes::stress, nullptr},
-    {"Bubbles", IsoCode::Bubbles, &IsoCodes::bubbles, nullptr},
-    {"Inhomogeneity", IsoCode::Inhomogeneity, &IsoCodes::inhomogeneity, nullptr},
-};
-const IsoMember isoSide[] = {
-    {"Form", IsoCode::Form, nullptr, &IsoSideCodes::form},
-    {"Centring", IsoCode::Centring, nullptr, &IsoSideCodes::centring},
-    {"Imperfections", IsoCode::Imperfections, nullptr, &IsoSideCodes::imperfections},
-    {"Laser", IsoCode::Laser, nullptr, &IsoSideCodes::laser},
-    {"Coating", IsoCode::Coating, nullptr, &IsoSideCodes::coating},
-    {"Chamfer", IsoCode::Chamfer, nullptr, &IsoSideCodes::chamfer},
-};
-
 std::string isoText(const QJsonObject& object, const IsoMember& member, const std::string& prefix)
 {
     const QJsonValue v = object.value(QLatin1String(member.name));
@@ -243,11 +221,11 @@ IsoCodes isoCodes(const QJsonValue& value)
         refuse(quoted("Iso") + "はオブジェクトではありません");
     const QJsonObject iso = value.toObject();
     std::vector<std::string> known{"Left", "Right"};
-    for (const IsoMember& m : isoMaterial)
+    for (const IsoMember& m : IsoMaterialMembers)
         known.emplace_back(m.name);
     checkMembers(iso, known, "Iso.");
     IsoCodes out;
-    for (const IsoMember& m : isoMaterial)
+    for (const IsoMember& m : IsoMaterialMembers)
         out.*m.material = isoText(iso, m, "Iso.");
     for (const auto& [name, side] : {std::pair{"Left", &out.left}, std::pair{"Right", &out.right}}) {
         const QJsonValue v = iso.value(QLatin1String(name));
@@ -257,10 +235,10 @@ IsoCodes isoCodes(const QJsonValue& value)
         if (!v.isObject())
             refuse(quoted(std::string("Iso.") + name) + "はオブジェクトではありません");
         std::vector<std::string> sideKnown;
-        for (const IsoMember& m : isoSide)
+        for (const IsoMember& m : IsoSideMembers)
             sideKnown.emplace_back(m.name);
         checkMembers(v.toObject(), sideKnown, prefix);
-        for (const IsoMember& m : isoSide)
+        for (const IsoMember& m : IsoSideMembers)
             (*side).*m.side = isoText(v.toObject(), m, prefix);
     }
     return out;
@@ -274,14 +252,19 @@ LensFileSurface::LensFileSurface()
         a[i] = e[i] = FileText("0");
 }
 
-SurfaceKind DerivedKind(const LensFileSurface& s)
+bool HasCoefficients(const LensFileSurface& s)
 {
     if (!isZero(s.k))
-        return SurfaceKind::Aspheric;
+        return true;
     for (size_t i = 1; i <= 20; ++i)
         if (!isZero(s.a[i]))
-            return SurfaceKind::Aspheric;
-    return SurfaceKind::Spherical;
+            return true;
+    return false;
+}
+
+SurfaceKind DerivedKind(const LensFileSurface& s)
+{
+    return HasCoefficients(s) ? SurfaceKind::Aspheric : SurfaceKind::Spherical;
 }
 
 int DerivedHosei(const LensFileSurface& s)
@@ -508,14 +491,14 @@ std::string WriteLensFile(const LensFile& lens)
         m.add("Magnification", JsonString(*lens.magnification));
     if (!lens.iso.empty()) {
         Members iso("    ");
-        for (const IsoMember& member : isoMaterial)
+        for (const IsoMember& member : IsoMaterialMembers)
             if (!(lens.iso.*member.material).empty())
                 iso.add(member.name, JsonString(lens.iso.*member.material));
         for (const auto& [name, side] : {std::pair{"Left", &lens.iso.left}, std::pair{"Right", &lens.iso.right}}) {
             if (side->empty())
                 continue;
             Members s("      ");
-            for (const IsoMember& member : isoSide)
+            for (const IsoMember& member : IsoSideMembers)
                 if (!((*side).*member.side).empty())
                     s.add(member.name, JsonString((*side).*member.side));
             iso.add(name, s.object("    "));

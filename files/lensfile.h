@@ -99,4 +99,6 @@ void SaveTextFile(const std::string& path, const std::string& text);
 // The kind and the correction selection of a surface from its values, as a file without
 // them is read: aspheric when K or a coefficient is not zero; the orders that are not zero.
 SurfaceKind DerivedKind(const LensFileSurface& s);
+// Whether K or a coefficient is not zero (a text that is no number counts: the finish refuses it).
+bool HasCoefficients(const LensFileSurface& s);
 int DerivedHosei(const LensFileSurface& s);

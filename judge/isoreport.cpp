@@ -43,23 +43,6 @@ bool aspheric(const std::optional<LensFileSurface>& side)
     return side && side->kind == SurfaceKind::Aspheric;
 }
 
-bool hasCoefficients(const LensFileSurface& side)
-{
-    auto nonZero = [](const FileText& t) {
-        try {
-            return (t.number ? *t.number : StrToFloat(t.text)) != 0;
-        } catch (const ConversionError&) {
-            return true;  // a text that is no number is for the analysis to refuse
-        }
-    };
-    if (nonZero(side.k))
-        return true;
-    for (size_t i = 1; i <= 20; ++i)
-        if (nonZero(side.a[i]))
-            return true;
-    return false;
-}
-
 // The fringe counts and axis the defaults read; missing ones are 0, which gives none.
 LensSpec defaultsSpec(const LensFile& lens)
 {
@@ -132,7 +115,7 @@ IsoCheck CheckIsoLens(const LensFile& lens)
             continue;
         if (!*side || !(*side)->radius || (*side)->radius->text.empty())
             c.errors.push_back(std::string(name) + "の R がありません");
-        if (aspheric(*side) && !hasCoefficients(**side))
+        if (aspheric(*side) && !HasCoefficients(**side))
             c.errors.push_back(std::string(name) + "は非球面ですが、係数がありません");
     }
     if (!given(lens.glass[1]) && !(given(lens.glass[2]) && given(lens.glass[3])))
@@ -203,7 +186,7 @@ IsoSheetInput isoInput(const LensFile& lens, const LensJob& job, const LensRepor
     s.LensSeido = valueOf(lens, SpecField::LensSeido).value_or(NAN);
     s.ThicknessSeido = valueOf(lens, SpecField::ThicknessSeido).value_or(NAN);
     const double h = job.lensSize / 2;
-    auto side = [&](const SurfaceInput& surface, const SideReport* r, bool isAspheric) {
+    auto side = [&](const SurfacePrescription& surface, const SideReport* r, bool isAspheric) {
         IsoSideInput out;
         out.aspheric = isAspheric;
         out.prescription = PrescriptionOf(surface, r ? r->edgeSag : 0);

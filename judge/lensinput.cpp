@@ -9,12 +9,12 @@ namespace {
 
 // The surface screen's fields as its finish reads them: an empty mantissa is 0, every
 // other text must convert. Named as the screen labels them: 左面 A5 is Left.A[4].
-SurfaceInput surface(const std::optional<LensFileSurface>& side, const std::string& screen)
+SurfacePrescription surface(const std::optional<LensFileSurface>& side, const std::string& screen)
 {
     if (!side)
         throw InputError(screen + "がありません");
-    SurfaceInput s;
-    s.radius = FileNumber(side->radius, screen + " R");
+    SurfacePrescription s;
+    s.Radius = FileNumber(side->radius, screen + " R");
     s.K = FileNumber(side->k, screen + " K");
     for (size_t i = 1; i <= 20; ++i) {
         const std::optional<FileText>& a = side->a[i];

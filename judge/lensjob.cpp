@@ -28,10 +28,10 @@ std::string refusalText(int side)
     return std::string(side == 1 ? "左側: " : "右側: ") + "　     Sag量は０以上になるようにして下さい";
 }
 
-SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job, AnalysisState& state,
+SideReport finish(const SurfacePrescription& surface, int32_t side, const LensJob& job, AnalysisState& state,
                   SagProfile& profile, SideSeries* series)
 {
-    SurfacePrescription p = PrescriptionOf(surface);
+    SurfacePrescription p = surface;
     SideReport report;
     report.rimSag = ComputeEdgeSag(p, job.lensSize);
     report.edgeSag = p.EdgeSag;
@@ -63,9 +63,9 @@ SideReport finish(const SurfaceInput& surface, int32_t side, const LensJob& job,
 
 } // namespace
 
-std::optional<std::string> FinishRefusal(const SurfaceInput& surface, int side, const LensJob& job)
+std::optional<std::string> FinishRefusal(const SurfacePrescription& surface, int side, const LensJob& job)
 {
-    SurfacePrescription p = PrescriptionOf(surface);
+    SurfacePrescription p = surface;
     if (RimSagAcceptable(ComputeEdgeSag(p, job.lensSize)))
         return std::nullopt;
     return refusalText(side);
@@ -74,7 +74,7 @@ std::optional<std::string> FinishRefusal(const SurfaceInput& surface, int side, 
 double RimThickness(const LensJob& job)
 {
     const double h = job.lensSize * 0.5;
-    auto sag = [h](const SurfaceInput& s) {
+    auto sag = [h](const SurfacePrescription& s) {
         const SurfaceShape shape = ShapeOf(s);
         return SurfaceSample(shape, FastEvaluator(shape), h).Z;
     };
@@ -82,32 +82,20 @@ double RimThickness(const LensJob& job)
     return FormThickness(job.lensForm, job.thickness, sag(job.left), right ? sag(*job.right) : 0.0);
 }
 
-SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag)
+SurfacePrescription PrescriptionOf(const SurfacePrescription& surface, double edgeSag)
 {
-    SurfacePrescription p;
-    p.Radius = surface.radius;
-    p.K = surface.K;
-    p.A = surface.A;
-    p.E = surface.E;
+    SurfacePrescription p = surface;
     p.EdgeSag = edgeSag;
     return p;
 }
 
-SurfaceInput SurfaceInputOf(const SurfacePrescription& p)
+SurfaceShape ShapeOf(const SurfacePrescription& surface)
 {
-    return SurfaceInput{p.Radius, p.K, p.A, p.E};
-}
-
-SurfaceShape ShapeOf(const SurfaceInput& surface)
-{
-    SurfacePrescription p;
-    p.A = surface.A;
-    p.E = surface.E;
     SurfaceShape shape;
-    shape.c = 1.0 / surface.radius;
+    shape.c = 1.0 / surface.Radius;
     shape.K = surface.K;
     for (int i = 1; i <= 20; ++i)
-        shape.coefficients.a(i) = p.effective(i);
+        shape.coefficients.a(i) = surface.effective(i);
     return shape;
 }
 

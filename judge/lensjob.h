@@ -13,19 +13,12 @@
 #include <string>
 #include <vector>
 
-struct SurfaceInput {
-    double radius = 0;            // R (mm)
-    double K = 0;                 // conic constant
-    std::array<double, 21> A{};   // mantissas A1 … A20 (index 0 unused)
-    std::array<double, 21> E{};   // exponents E1 … E20: a_i = pow(10, −E_i) × A_i
-};
-
 struct LensJob {
     double lensSize = 0;   // outer diameter (mm)
     LensForm lensForm = LensForm::Biconvex;
     double thickness = 0;  // centre thickness (mm)
-    SurfaceInput left;
-    std::optional<SurfaceInput> right;  // not used for 平凸
+    SurfacePrescription left;
+    std::optional<SurfacePrescription> right;  // not used for 平凸
 };
 
 struct SideReport {
@@ -50,11 +43,9 @@ struct LensReport {
 };
 
 // The surface as the walk evaluates it: c = 1/R, K and a_i = 10^(−E_i) × A_i.
-SurfaceShape ShapeOf(const SurfaceInput& surface);
-// The surface as the screens and sheets hold it, with its rim sag truncated as shown.
-SurfacePrescription PrescriptionOf(const SurfaceInput& surface, double edgeSag = 0);
-// A prescription's surface.
-SurfaceInput SurfaceInputOf(const SurfacePrescription& p);
+SurfaceShape ShapeOf(const SurfacePrescription& surface);
+// The surface with its rim sag truncated as shown.
+SurfacePrescription PrescriptionOf(const SurfacePrescription& surface, double edgeSag);
 
 // A lens the screens would refuse; the message is the screens' own (UTF-8, one line).
 class LensJobError : public std::runtime_error {
@@ -74,7 +65,7 @@ private:
 
 // The message a surface's finish refuses it with (side 1 left, 2 right), or none: its rim sag
 // below 0, or none.
-std::optional<std::string> FinishRefusal(const SurfaceInput& surface, int side, const LensJob& job);
+std::optional<std::string> FinishRefusal(const SurfacePrescription& surface, int side, const LensJob& job);
 
 // The thickness of the real lens at its rim h = lensSize / 2, each side's A1 included (the walk
 // leaves A1 out of the edge thickness); untruncated (mm).

@@ -92,7 +92,7 @@ SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const Le
         doc.customer[i] = lens.customer[i].value_or("");
     for (size_t i = 0; i < doc.glass.size(); ++i)
         doc.glass[i] = lens.glass[i].value_or("");
-    auto side = [&](bool left, const SurfaceInput& s, const SideReport& r) {
+    auto side = [&](bool left, const SurfacePrescription& s, const SideReport& r) {
         SagTableSide t;
         t.left = left;
         t.prescription = PrescriptionOf(s, r.edgeSag);
@@ -113,10 +113,10 @@ DxfLens LensSection(const LensJob& job)
     d.thickness = job.thickness;
     d.lensForm = job.lensForm;
     d.left = ShapeOf(job.left);
-    d.leftRadius = job.left.radius;
+    d.leftRadius = job.left.Radius;
     if (job.right && job.lensForm != LensForm::PlanoConvex) {
         d.right = ShapeOf(*job.right);
-        d.rightRadius = job.right->radius;
+        d.rightRadius = job.right->Radius;
     }
     return d;
 }

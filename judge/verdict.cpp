@@ -445,7 +445,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         // The sheet's edge thickness keeps the walk's rule, which leaves A1 out.
         const double rim = RimThickness(job);
         for (const bool left : {true, false}) {
-            const SurfaceInput* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
+            const SurfacePrescription* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
             if (s && s->A[1] != 0)
                 out.remarks.push_back({left ? "left_a1" : "right_a1",
                                        std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +

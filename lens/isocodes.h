@@ -45,6 +45,29 @@ struct IsoCodes {
     bool empty() const { return *this == IsoCodes{}; }
 };
 
+// Every code a lens holds, as lens files and the store name it, and where it lives: the
+// material's in IsoCodes, each side's in IsoSideCodes, in the order the screens list them.
+struct IsoMember {
+    const char* name;  // "Stress", "Form", …
+    IsoCode code;
+    std::string IsoCodes::*material;   // none for a side's code
+    std::string IsoSideCodes::*side;   // none for the material's
+};
+inline constexpr std::array<IsoMember, 4> IsoMaterialMembers{{
+    {"DrawingNumber", IsoCode::DrawingNumber, &IsoCodes::drawingNumber, nullptr},
+    {"Stress", IsoCode::Stress, &IsoCodes::stress, nullptr},
+    {"Bubbles", IsoCode::Bubbles, &IsoCodes::bubbles, nullptr},
+    {"Inhomogeneity", IsoCode::Inhomogeneity, &IsoCodes::inhomogeneity, nullptr},
+}};
+inline constexpr std::array<IsoMember, 6> IsoSideMembers{{
+    {"Form", IsoCode::Form, nullptr, &IsoSideCodes::form},
+    {"Centring", IsoCode::Centring, nullptr, &IsoSideCodes::centring},
+    {"Imperfections", IsoCode::Imperfections, nullptr, &IsoSideCodes::imperfections},
+    {"Laser", IsoCode::Laser, nullptr, &IsoSideCodes::laser},
+    {"Coating", IsoCode::Coating, nullptr, &IsoSideCodes::coating},
+    {"Chamfer", IsoCode::Chamfer, nullptr, &IsoSideCodes::chamfer},
+}};
+
 // Why the text is not the code's ISO form, with an example ("3/ の書き方ではありません（例：…）");
 // none when it is, or when it is empty. Coating and drawing number take any one-line text.
 std::optional<std::string> IsoCodeError(IsoCode code, const std::string& text);

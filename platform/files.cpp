@@ -129,42 +129,6 @@ bool checkTarget(const std::string& original, const std::string& target, struct 
 
 } // namespace
 
-std::string ValidUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = byte(i);
-        size_t length = 0;
-        unsigned lowest = 0;
-        if (c < 0x80)
-            length = 1;
-        else if (c >= 0xc2 && c <= 0xdf)
-            length = 2, lowest = 0x80;
-        else if (c >= 0xe0 && c <= 0xef)
-            length = 3, lowest = 0x800;
-        else if (c >= 0xf0 && c <= 0xf4)
-            length = 4, lowest = 0x10000;
-        bool valid = length > 0 && i + length <= bytes.size();
-        unsigned code = length == 1 ? c : length == 2 ? (c & 0x1fu) : length == 3 ? (c & 0x0fu) : (c & 0x07u);
-        for (size_t k = 1; valid && k < length; ++k) {
-            valid = (byte(i + k) & 0xc0) == 0x80;
-            code = (code << 6) | (byte(i + k) & 0x3fu);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
-        valid = valid && code >= lowest && !(code >= 0xd800 && code <= 0xdfff) && code <= 0x10ffff;
-        if (valid) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out += "\xef\xbf\xbd";
-            ++i;
-        }
-    }
-    return out;
-}
-
 std::string LowerSuffix(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');

@@ -3,6 +3,8 @@
 // Every file the program or the command line writes goes through WriteOutputFile.
 #pragma once
 
+#include "platform/utf8.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
@@ -23,9 +25,6 @@ private:
     std::string m_reason;
 };
 
-// The text made fit to show or to put in JSON and CSV: every byte that is not part of valid
-// UTF-8 becomes U+FFFD.
-std::string ValidUtf8(std::string_view bytes);
 
 // The extension of the path's last name, ASCII letters lower-cased, without the dot ("" for none).
 std::string LowerSuffix(const std::string& path);

@@ -58,16 +58,6 @@ QPen penOf(const PaperItem& item)
     return pen;
 }
 
-QString xml(const std::string& text)
-{
-    QString out;
-    for (const QChar c : q(text)) {
-        const char16_t u = c.unicode();
-        out += (u < 0x20 && u != 0x9) || u == 0xFFFE || u == 0xFFFF ? QChar(0xFFFD) : c;
-    }
-    return out.toHtmlEscaped();
-}
-
 QString number(double v)
 {
     return QString::number(v, 'f', 3);
@@ -175,7 +165,7 @@ QByteArray IsoSheetSvg(const IsoDrawing& d)
                                                : QString();
             out += QStringLiteral("<text %1%2 font-family=\"%3\" font-size=\"%4\" text-anchor=\"%5\" "
                                   "xml:space=\"preserve\">%6</text>\n")
-                       .arg(at, turn, family, number(item.height), QLatin1String(anchor), xml(item.text));
+                       .arg(at, turn, family, number(item.height), QLatin1String(anchor), XmlText(q(item.text)));
             break;
         }
         }

@@ -137,25 +137,6 @@ QString svgColour(Rgb c)
         .arg(c.b, 2, 16, QLatin1Char('0'));
 }
 
-// Characters XML 1.0 does not allow become U+FFFD, so that the document always parses.
-QString xmlText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)) {
-            out += c;
-        } else {
-            out += QChar(0xFFFD);
-        }
-    }
-    return out.toHtmlEscaped();
-}
 
 // Qt's aliased pen runs along pixel centres for odd widths and along pixel edges for even ones.
 double penOffset(int width)
@@ -296,7 +277,7 @@ QByteArray SheetSvg(const DisplayList& ops)
             out += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\" fill=\"#000000\" "
                                   "xml:space=\"preserve\">%5</text>\n")
                        .arg(at.baseline.x()).arg(at.baseline.y()).arg(family).arg(font.pixelSize())
-                       .arg(xmlText(text));
+                       .arg(XmlText(text));
             break;
         }
         }
@@ -384,4 +365,23 @@ bool WriteSheet(const DisplayList& ops, const std::string& path, QString* error)
             return file.write(SheetSvg(ops)) >= 0;
         },
         error);
+}
+
+QString XmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)) {
+            out += c;
+        } else {
+            out += QChar(0xFFFD);
+        }
+    }
+    return out.toHtmlEscaped();
 }

@@ -17,6 +17,10 @@ class QPainter;
 // The sheet's face: "ＭＳ Ｐゴシック" where installed, IPAPGothic otherwise.
 QString SheetFontFamily();
 
+// A text for an SVG document: characters XML 1.0 does not allow become U+FFFD, so that the
+// document always parses; the rest escaped.
+QString XmlText(const QString& text);
+
 // The width in pixels of a sheet text at a size in points, in the sheet's face: the
 // measure the sheet places its units by.
 int SheetTextWidth(const std::string& text, int points);

@@ -21,9 +21,9 @@ LensJob biconvexSpheres()
     job.lensSize = 20;
     job.lensForm = LensForm::Biconvex;
     job.thickness = 5;
-    job.left.radius = 50;
-    job.right = SurfaceInput{};
-    job.right->radius = 50;
+    job.left.Radius = 50;
+    job.right = SurfacePrescription{};
+    job.right->Radius = 50;
     return job;
 }
 
@@ -61,7 +61,7 @@ TEST(AnalyseLens, SteepSurfaceGivesTheFinalAngleNote)
     LensJob job = biconvexSpheres();
     job.lensSize = 36;
     job.thickness = 25;
-    job.left.radius = 18.5;
+    job.left.Radius = 18.5;
     Profiles p;
     const LensReport r = AnalyseLens(job, *p.left, *p.right);
     EXPECT_GE(r.left.finalAngleShown, 60.0);
@@ -79,7 +79,7 @@ TEST(AnalyseLens, RefusesWhatTheScreensRefuse)
         {"thickness 30", [](LensJob& j) { j.thickness = 30; }, "　レンズの中心厚に３０ミリ以上の数値が指定されています。"},
         {"negative rim sag on the right", [](LensJob& j) { j.right->A[1] = -20; j.right->E[1] = 2; },
          "右側: 　     Sag量は０以上になるようにして下さい"},
-        {"radius zero", [](LensJob& j) { j.left.radius = 0; }, "左側: 　     Sag量は０以上になるようにして下さい"},
+        {"radius zero", [](LensJob& j) { j.left.Radius = 0; }, "左側: 　     Sag量は０以上になるようにして下さい"},
         {"no right surface", [](LensJob& j) { j.right.reset(); }, "Right がありません（平凸以外は右側の面も必要です）"},
         {"form out of range", [](LensJob& j) { j.lensForm = FormOf(4); }, "LensForm は 0 から 3 の整数です"},
     };

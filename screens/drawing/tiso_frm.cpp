@@ -16,12 +16,6 @@ TIso_Frm* Iso_Frm = nullptr;
 
 namespace {
 
-constexpr IsoCode SideCodes[6] = {IsoCode::Form,  IsoCode::Centring, IsoCode::Imperfections,
-                                  IsoCode::Laser, IsoCode::Coating,  IsoCode::Chamfer};
-const char* const SideNames[6] = {"Form", "Centring", "Imperfections", "Laser", "Coating", "Chamfer"};
-std::string IsoSideCodes::* const SideMembers[6] = {&IsoSideCodes::form,  &IsoSideCodes::centring,
-                                                     &IsoSideCodes::imperfections, &IsoSideCodes::laser,
-                                                     &IsoSideCodes::coating, &IsoSideCodes::chamfer};
 
 const QColor Refused(255, 200, 200);
 
@@ -45,8 +39,8 @@ TIso_Frm::TIso_Frm()
     Ed_IsoBubbles = field(QStringLiteral("Ed_IsoBubbles"));
     Ed_IsoInhomogeneity = field(QStringLiteral("Ed_IsoInhomogeneity"));
     for (size_t i = 0; i < 6; ++i) {
-        Ed_IsoLeft[i] = field(QStringLiteral("Ed_IsoLeft%1").arg(QLatin1String(SideNames[i])));
-        Ed_IsoRight[i] = field(QStringLiteral("Ed_IsoRight%1").arg(QLatin1String(SideNames[i])));
+        Ed_IsoLeft[i] = field(QStringLiteral("Ed_IsoLeft%1").arg(QLatin1String(IsoSideMembers[i].name)));
+        Ed_IsoRight[i] = field(QStringLiteral("Ed_IsoRight%1").arg(QLatin1String(IsoSideMembers[i].name)));
     }
 
     auto* grid = new QGridLayout;
@@ -78,7 +72,7 @@ TIso_Frm::TIso_Frm()
     grid->addWidget(leftHead, row, 1);
     grid->addWidget(rightHead, row++, 2);
     for (size_t i = 0; i < 6; ++i) {
-        grid->addWidget(label(IsoCodeTitle(SideCodes[i]) + "（例：" + IsoCodeExample(SideCodes[i]) + "）"), row, 0);
+        grid->addWidget(label(IsoCodeTitle(IsoSideMembers[i].code) + "（例：" + IsoCodeExample(IsoSideMembers[i].code) + "）"), row, 0);
         grid->addWidget(Ed_IsoLeft[i], row, 1);
         grid->addWidget(Ed_IsoRight[i], row++, 2);
     }
@@ -105,7 +99,7 @@ IsoCode TIso_Frm::codeOf(const EntryField* field) const
         return IsoCode::Inhomogeneity;
     for (size_t i = 0; i < 6; ++i)
         if (field == Ed_IsoLeft[i] || field == Ed_IsoRight[i])
-            return SideCodes[i];
+            return IsoSideMembers[i].code;
     return IsoCode::Coating;
 }
 
@@ -137,8 +131,8 @@ IsoCodes TIso_Frm::codes() const
     c.bubbles = valid(Ed_IsoBubbles);
     c.inhomogeneity = valid(Ed_IsoInhomogeneity);
     for (size_t i = 0; i < 6; ++i) {
-        c.left.*SideMembers[i] = valid(Ed_IsoLeft[i]);
-        c.right.*SideMembers[i] = valid(Ed_IsoRight[i]);
+        c.left.*IsoSideMembers[i].side = valid(Ed_IsoLeft[i]);
+        c.right.*IsoSideMembers[i].side = valid(Ed_IsoRight[i]);
     }
     return c;
 }
@@ -154,8 +148,8 @@ void TIso_Frm::setCodes(const IsoCodes& c)
     set(Ed_IsoBubbles, c.bubbles);
     set(Ed_IsoInhomogeneity, c.inhomogeneity);
     for (size_t i = 0; i < 6; ++i) {
-        set(Ed_IsoLeft[i], c.left.*SideMembers[i]);
-        set(Ed_IsoRight[i], c.right.*SideMembers[i]);
+        set(Ed_IsoLeft[i], c.left.*IsoSideMembers[i].side);
+        set(Ed_IsoRight[i], c.right.*IsoSideMembers[i].side);
     }
     refreshDefaults();
 }
@@ -164,8 +158,8 @@ void TIso_Frm::refreshDefaults()
 {
     const IsoDefaults d = LensIsoDefaults(lensNow ? lensNow() : LensFile{});
     for (size_t i = 0; i < 6; ++i) {
-        Ed_IsoLeft[i]->setPlaceholderText(QString::fromStdString(d.codes.left.*SideMembers[i]));
-        Ed_IsoRight[i]->setPlaceholderText(QString::fromStdString(d.codes.right.*SideMembers[i]));
+        Ed_IsoLeft[i]->setPlaceholderText(QString::fromStdString(d.codes.left.*IsoSideMembers[i].side));
+        Ed_IsoRight[i]->setPlaceholderText(QString::fromStdString(d.codes.right.*IsoSideMembers[i].side));
     }
     QStringList lines{QStringLiteral("空欄は指示なしです。灰色の値は、レンズの値から作った既定値で、空欄のあいだ使います。")};
     if (!d.centringSource.empty())

@@ -263,10 +263,10 @@ void TZumen_Frm::Button1Click()
     job.lensSize = sheet.spec.LensSize;
     job.lensForm = FormOf(sheet.spec.LensForm);
     job.thickness = sheet.spec.Thickness;
-    job.left = SurfaceInputOf(sheet.left.prescription);
+    job.left = sheet.left.prescription;
     job.right.reset();
     if (job.lensForm != LensForm::PlanoConvex)
-        job.right = SurfaceInputOf(sheet.right.prescription);
+        job.right = sheet.right.prescription;
     for (size_t i = 0; i < sheet.customer.size(); ++i)
         source.lens.texts.customer[i] = sheet.customer[i];
     for (size_t i = 0; i < sheet.glass.size(); ++i)
