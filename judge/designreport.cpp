@@ -25,7 +25,7 @@ ElementTask unreadableFile(const std::string& file, const std::string& reason)
 {
     ElementTask task;
     task.judgement.file = file;
-    task.judgement.reasons = {{"unreadable", reason}};
+    task.judgement.reasons = {{Reason::Unreadable, reason}};
     return task;
 }
 
@@ -49,11 +49,11 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
             const ImportedLens imported = ElementLens(design, e);
             j.thickness = numberOf(imported.lens[SpecField::Thickness]);
             if (!imported.lens[SpecField::LensSize])
-                j.reasons = {{"no_lens_size", "レンズの大きさ（面の半径）がファイルにありません"}};
+                j.reasons = {{Reason::NoLensSize, "レンズの大きさ（面の半径）がファイルにありません"}};
             else
                 task.lens = imported.lens;
         } catch (const LensFileError& error) {
-            j.reasons = {{"unreadable", error.what()}};
+            j.reasons = {{Reason::Unreadable, error.what()}};
         }
         tasks.push_back(std::move(task));
     }
@@ -178,10 +178,10 @@ ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& optio
     } catch (const InputError& e) {
         j.form.reset();
         j.verdict = Verdict::Unreadable;
-        j.reasons = {{"unreadable", e.what()}};
+        j.reasons = {{Reason::Unreadable, e.what()}};
     } catch (const LensJobError& e) {
         j.verdict = Verdict::Unreadable;
-        j.reasons = {{"unreadable", e.what()}};
+        j.reasons = {{Reason::Unreadable, e.what()}};
     }
     return j;
 }
@@ -209,7 +209,7 @@ std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, 
                 j = tasks[i].judgement;
                 j->verdict = Verdict::Unreadable;
                 j->judged.reset();
-                j->reasons = {{"unreadable", std::string("判定できませんでした（") +
+                j->reasons = {{Reason::Unreadable, std::string("判定できませんでした（") +
                                                  (dynamic_cast<const std::bad_alloc*>(&e) ? "メモリーが足りません"
                                                                                            : "内部のエラーです") +
                                                  "）"}};

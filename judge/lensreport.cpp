@@ -33,7 +33,7 @@ std::string reasonsJson(const std::vector<JudgedReason>& reasons)
 {
     std::vector<std::string> items;
     for (const JudgedReason& r : reasons)
-        items.push_back("{\"key\": " + JsonString(r.key) + ", \"text\": " + JsonString(r.text) + "}");
+        items.push_back("{\"key\": " + JsonString(ReasonKey(r.key)) + ", \"text\": " + JsonString(r.text) + "}");
     return JsonArray(items);
 }
 
@@ -46,7 +46,7 @@ std::string JudgementMembersJson(const LensJudgement& j)
         std::string changes = "{";
         for (size_t i = 0; i < r.changes.size(); ++i)
             changes += (i ? ", " : "") + JsonString(r.changes[i].first) + ": " + JsonString(r.changes[i].second);
-        remedies.push_back("{\"reason\": " + JsonString(r.reason) + ", \"changes\": " + changes +
+        remedies.push_back("{\"reason\": " + JsonString(ReasonKey(r.reason)) + ", \"changes\": " + changes +
                            "}, \"text\": " + JsonString(r.text) + "}");
     }
     return "\"verdict\": \"" + std::string(VerdictKey(j.verdict)) + "\", \"reasons\": " + reasonsJson(j.reasons) +
@@ -93,10 +93,10 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
         // What the program refuses is refused here too, where its road stops: at the check, whose
         // last failed rule stays on view, else at the left finish before the right one.
         for (const JudgedReason& reason : out.judgement.reasons)
-            if (IsRefusal(reason.key) && reason.key != "left_finish" && reason.key != "right_finish")
+            if (IsRefusal(reason.key) && !InfoOf(reason.key).side)
                 out.error = reason.text;
         for (const JudgedReason& reason : out.judgement.reasons)
-            if (out.error.empty() && (reason.key == "left_finish" || reason.key == "right_finish"))
+            if (out.error.empty() && IsRefusal(reason.key) && InfoOf(reason.key).side)
                 out.error = reason.text;
         if (!out.error.empty())
             return out;

@@ -15,14 +15,37 @@
 
 namespace {
 
+constexpr ReasonInfo Reasons[] = {
+    {Reason::LensSize, "lens_size", true, false, std::nullopt},
+    {Reason::EffectiveDiameter, "effective_diameter", true, false, std::nullopt},
+    {Reason::LensAccuracy, "lens_accuracy", true, false, std::nullopt},
+    {Reason::Thickness, "thickness", true, false, std::nullopt},
+    {Reason::ThicknessAccuracy, "thickness_accuracy", true, false, std::nullopt},
+    {Reason::LeftFinish, "left_finish", true, false, LensSide::Left},
+    {Reason::RightFinish, "right_finish", true, false, LensSide::Right},
+    {Reason::EdgeThickness, "edge_thickness", false, false, std::nullopt},
+    {Reason::Thinnest, "thinnest", false, false, std::nullopt},
+    {Reason::Crossing, "crossing", false, false, std::nullopt},
+    {Reason::LeftInflection, "left_inflection", false, true, LensSide::Left},
+    {Reason::LeftFinalAngle, "left_final_angle", false, true, LensSide::Left},
+    {Reason::RightInflection, "right_inflection", false, true, LensSide::Right},
+    {Reason::RightFinalAngle, "right_final_angle", false, true, LensSide::Right},
+    {Reason::LeftToolRadius, "left_tool_radius", false, false, LensSide::Left},
+    {Reason::RightToolRadius, "right_tool_radius", false, false, LensSide::Right},
+    {Reason::LeftA1, "left_a1", false, false, LensSide::Left},
+    {Reason::RightA1, "right_a1", false, false, LensSide::Right},
+    {Reason::Unreadable, "unreadable", false, false, std::nullopt},
+    {Reason::NoLensSize, "no_lens_size", false, false, std::nullopt},
+    {Reason::Combined, "combined", false, false, std::nullopt},
+};
+
 // The conditions a looser form tolerance meets; every other reason is a fault.
-bool isCondition(const std::string& key)
+bool isCondition(Reason key)
 {
-    return key == "left_inflection" || key == "left_final_angle" || key == "right_inflection" ||
-           key == "right_final_angle";
+    return InfoOf(key).condition;
 }
 
-bool has(const std::vector<JudgedReason>& reasons, const std::string& key)
+bool has(const std::vector<JudgedReason>& reasons, Reason key)
 {
     return std::any_of(reasons.begin(), reasons.end(), [&](const JudgedReason& r) { return r.key == key; });
 }
@@ -132,20 +155,20 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
                     SagProfile* leftProfile = nullptr, SagProfile* rightProfile = nullptr);
 
 // The keys a judgement has that the lens did not: what a change would bring.
-std::vector<std::string> broughtBy(const LensJudgement& changed, const std::vector<JudgedReason>& own)
+std::vector<Reason> broughtBy(const LensJudgement& changed, const std::vector<JudgedReason>& own)
 {
-    std::vector<std::string> out;
+    std::vector<Reason> out;
     for (const JudgedReason& r : changed.reasons)
         if (!has(own, r.key))
             out.push_back(r.key);
     return out;
 }
 
-std::string joined(const std::vector<std::string>& keys)
+std::string joined(const std::vector<Reason>& keys)
 {
     std::string out;
-    for (const std::string& k : keys)
-        out += (out.empty() ? "" : "、") + k;
+    for (const Reason k : keys)
+        out += (out.empty() ? "" : "、") + std::string(ReasonKey(k));
     return out;
 }
 
@@ -192,9 +215,10 @@ public:
 private:
     std::vector<Remedy> found(const JudgedReason& reason)
     {
-        const std::string& key = reason.key;
+        const Reason key = reason.key;
+        const std::optional<LensSide> side = InfoOf(key).side;
         std::vector<Remedy> out;
-        if (key == "edge_thickness" || key == "thinnest" || key == "crossing") {
+        if (key == Reason::EdgeThickness || key == Reason::Thinnest || key == Reason::Crossing) {
             out.push_back(thickness(key));
         } else if (isCondition(key)) {
             // Only the aspheric sides below ±5 µm are raised: a tolerance is never tightened.
@@ -210,8 +234,8 @@ private:
                 if (proved(pv))
                     out.push_back(pv);
             }
-            const bool left = key.rfind("left", 0) == 0;
-            const bool inflection = key.find("inflection") != std::string::npos;
+            const bool left = side == LensSide::Left;
+            const bool inflection = key == Reason::LeftInflection || key == Reason::RightInflection;
             // The walk must stop short of the sample: its last one, the first beyond the rim, is the one before.
             const double y = inflection ? (left ? m_records.leftInflection : m_records.rightInflection)
                                         : (left ? m_records.left : m_records.right).first60;
@@ -220,8 +244,8 @@ private:
                 out.push_back(none(key, "レンズの中心から当てはまります"));
             else
                 out.push_back(size(key, bound, inflection ? "偏曲点がレンズの外になります" : "最終角度が６０度より小さくなります"));
-        } else if (key == "left_tool_radius" || key == "right_tool_radius") {
-            const bool left = key == "left_tool_radius";
+        } else if (key == Reason::LeftToolRadius || key == Reason::RightToolRadius) {
+            const bool left = side == LensSide::Left;
             const double from = (left ? m_records.left : m_records.right).firstBelowTool;
             // Its first sample is the walk's first: no smaller lens escapes it.
             if (std::isnan(from))
@@ -239,19 +263,19 @@ private:
                 else
                     out.push_back(none(key, "工具半径が 0.01 mm 未満になります"));
             }
-        } else if (key == "effective_diameter") {
+        } else if (key == Reason::EffectiveDiameter) {
             const double yukoukei = std::floor((m_records.job.lensSize - 2) * 10.0 + 1e-9) / 10.0;
             Remedy r{key, {{"Yukoukei", tenth(yukoukei)}},
                      "有効径を " + tenth(yukoukei) + " mm にすると、レンズの大きさより２mm以上小さくなります"};
             out.push_back(proved(r) ? r : none(key, "有効径を小さくしても直りません"));
-        } else if (key == "lens_accuracy" || key == "thickness_accuracy") {
-            const bool lensAccuracy = key == "lens_accuracy";
+        } else if (key == Reason::LensAccuracy || key == Reason::ThicknessAccuracy) {
+            const bool lensAccuracy = key == Reason::LensAccuracy;
             Remedy r{key, {{lensAccuracy ? "LensSeido" : "ThicknessSeido", "0.05"}},
                      std::string(lensAccuracy ? "大きさの精度" : "中心厚の精度") + "を ±0.05 mm にします"};
             out.push_back(proved(r) ? r : none(key, "精度を変えても直りません"));
-        } else if (key == "lens_size") {
+        } else if (key == Reason::LensSize) {
             out.push_back(none(key, "レンズの大きさは 10 から 100 mm の間です"));
-        } else if (key == "thickness") {
+        } else if (key == Reason::Thickness) {
             out.push_back(none(key, "中心厚は 30 mm より小さくします"));
         } else {
             out.push_back(none(key, "Sag量が負の面は直せません"));
@@ -259,7 +283,7 @@ private:
         return out;
     }
 
-    static Remedy none(const std::string& key, const std::string& why)
+    static Remedy none(Reason key, const std::string& why)
     {
         Remedy r{key, {}, "改善案はありません（" + why + "）"};
         r.none = true;
@@ -280,14 +304,14 @@ private:
 
     bool accepted(const LensJudgement& changed)
     {
-        const std::vector<std::string> brought = broughtBy(changed, m_records.reasons);
-        for (const std::string& k : brought)
+        const std::vector<Reason> brought = broughtBy(changed, m_records.reasons);
+        for (const Reason k : brought)
             if (std::find(m_brought.begin(), m_brought.end(), k) == m_brought.end())
                 m_brought.push_back(k);
         return brought.empty();
     }
 
-    Remedy thickness(const std::string& key)
+    Remedy thickness(Reason key)
     {
         double T = thicknessFor(m_records.edgeOffset);
         if (m_records.interiorOffset < 0)
@@ -296,10 +320,10 @@ private:
             T = std::max(T, thicknessFor(m_records.rimOffset));
         if (std::isnan(T))
             return none(key, "コバ厚がわかりません");
-        static const std::map<std::string, const char*> gains{
-            {"edge_thickness", "コバ厚が１ｍｍより厚くなります"},
-            {"thinnest", "レンズの中の厚さが１ｍｍより厚くなります"},
-            {"crossing", "左右の面が交わらなくなります"}};
+        static const std::map<Reason, const char*> gains{
+            {Reason::EdgeThickness, "コバ厚が１ｍｍより厚くなります"},
+            {Reason::Thinnest, "レンズの中の厚さが１ｍｍより厚くなります"},
+            {Reason::Crossing, "左右の面が交わらなくなります"}};
         // The records decide; rounding at a sample may still need one more step.
         for (int attempt = 0; attempt < 3 && T < 30; ++attempt, T += 0.01) {
             const std::string text = FormatFixed(T, 2);
@@ -307,7 +331,8 @@ private:
             if (m_prove) {
                 const LensJudgement& j = judgedWith(r.changes);
                 if (j.verdict == Verdict::Unreadable ||
-                    has(j.reasons, "edge_thickness") || has(j.reasons, "thinnest") || has(j.reasons, "crossing"))
+                    has(j.reasons, Reason::EdgeThickness) || has(j.reasons, Reason::Thinnest) ||
+                    has(j.reasons, Reason::Crossing))
                     continue;
                 if (!accepted(j))
                     break;  // a thicker lens still brings it
@@ -317,7 +342,7 @@ private:
         return none(key, "中心厚が 30 mm 以上になります");
     }
 
-    Remedy size(const std::string& key, double bound, const std::string& gain)
+    Remedy size(Reason key, double bound, const std::string& gain)
     {
         const double S = largestSizeBelow(bound);
         if (!(S >= 10))
@@ -338,11 +363,11 @@ private:
     bool m_prove;
     const LensReport* m_report = nullptr;
     std::map<LensChanges, LensJudgement> m_judged;
-    std::vector<std::string> m_brought;  // the keys the current reason's withheld changes bring
+    std::vector<Reason> m_brought;  // what the current reason's withheld changes bring
 };
 
 // Adds the reason, or gives its key the later text: the last failing test of a key is on view.
-void addReason(std::vector<JudgedReason>& reasons, const std::string& key, const std::string& text)
+void addReason(std::vector<JudgedReason>& reasons, Reason key, const std::string& text)
 {
     const auto found = std::find_if(reasons.begin(), reasons.end(), [&](const JudgedReason& r) { return r.key == key; });
     if (found == reasons.end())
@@ -372,10 +397,10 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     records.rightAspheric = job.lensForm != LensForm::PlanoConvex && aspheric(lens.right);
     bool walkable = true;
     for (const RangeRule* rule : CheckRanges(spec)) {
-        static const std::map<SpecField, const char*> keys{
-            {SpecField::LensSize, "lens_size"},  {SpecField::Yukoukei, "effective_diameter"},
-            {SpecField::LensSeido, "lens_accuracy"}, {SpecField::Thickness, "thickness"},
-            {SpecField::ThicknessSeido, "thickness_accuracy"}};
+        static const std::map<SpecField, Reason> keys{
+            {SpecField::LensSize, Reason::LensSize},   {SpecField::Yukoukei, Reason::EffectiveDiameter},
+            {SpecField::LensSeido, Reason::LensAccuracy}, {SpecField::Thickness, Reason::Thickness},
+            {SpecField::ThicknessSeido, Reason::ThicknessAccuracy}};
         addReason(out.reasons, keys.at(rule->field), rule->message);
         walkable = walkable && rule->field != SpecField::LensSize && rule->field != SpecField::Thickness;
     }
@@ -392,22 +417,22 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
             out.report = AnalyseLens(job, leftProfile ? *leftProfile : *ownLeft, rightProfile ? *rightProfile : *ownRight);
         } catch (const FinishError& e) {
             // The road stops at the left finish; the verdict tells of both.
-            out.reasons.push_back({e.side() == 1 ? "left_finish" : "right_finish", e.what()});
+            out.reasons.push_back({e.side() == 1 ? Reason::LeftFinish : Reason::RightFinish, e.what()});
             if (e.side() == 1 && job.lensForm != LensForm::PlanoConvex && job.right)
                 if (const std::optional<std::string> right = FinishRefusal(*job.right, 2, job))
-                    out.reasons.push_back({"right_finish", *right});
+                    out.reasons.push_back({Reason::RightFinish, *right});
         }
     }
     if (out.report) {
         const LensReport& r = *out.report;
         if (!(r.edgeThickness > 1))
-            out.reasons.push_back({"edge_thickness", SheetNoteText(SheetNote::EdgeThickness)});
+            out.reasons.push_back({Reason::EdgeThickness, SheetNoteText(SheetNote::EdgeThickness)});
         auto side = [&](const SideReport& s, bool left) {
             if (s.inflection)
-                conditions.push_back({left ? "left_inflection" : "right_inflection",
+                conditions.push_back({left ? Reason::LeftInflection : Reason::RightInflection,
                                       SheetNoteText(left ? SheetNote::LeftInflection : SheetNote::RightInflection)});
             if (s.finalAngleShown >= SlopeLimitDegrees)
-                conditions.push_back({left ? "left_final_angle" : "right_final_angle",
+                conditions.push_back({left ? Reason::LeftFinalAngle : Reason::RightFinalAngle,
                                       SheetNoteText(left ? SheetNote::LeftFinalAngle : SheetNote::RightFinalAngle)});
         };
         side(r.left, true);
@@ -428,11 +453,12 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         out.thicknessNote =
             ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight, pass.rimIncluded);
         if (out.thicknessNote)
-            out.reasons.push_back({out.thicknessNote->crossing ? "crossing" : "thinnest", ThicknessNoteText(*out.thicknessNote)});
+            out.reasons.push_back({out.thicknessNote->crossing ? Reason::Crossing : Reason::Thinnest,
+                                   ThicknessNoteText(*out.thicknessNote)});
         auto tool = [&](const SideReport& s, bool left) {
             if (!BelowToolRadius(s.figures, options.toolRadius))
                 return;
-            out.reasons.push_back({left ? "left_tool_radius" : "right_tool_radius",
+            out.reasons.push_back({left ? Reason::LeftToolRadius : Reason::RightToolRadius,
                                    std::string(left ? "左側" : "右側") + "の局所曲率半径 " +
                                        FormatFixed(s.figures.localRadiusMin, 2) + " mm（中心から " +
                                        FormatFixed(s.figures.localRadiusHeight, 1) + " mm）が工具半径 " +
@@ -447,7 +473,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         for (const bool left : {true, false}) {
             const SurfacePrescription* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
             if (s && s->A[1] != 0)
-                out.remarks.push_back({left ? "left_a1" : "right_a1",
+                out.remarks.push_back({left ? Reason::LeftA1 : Reason::RightA1,
                                        std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +
                                            FormatFixed(TruncThickness(rim), 4) + " mm）"});
         }
@@ -540,7 +566,7 @@ void findRemedies(const LensFile& lens, const JudgeOptions& options, LensJudgeme
             ++i;
     }
     changes = mergedOf(parts);
-    j.remedies.push_back({"combined", changes, changesText(changes) + " にすると、すべての理由がなくなります"});
+    j.remedies.push_back({Reason::Combined, changes, changesText(changes) + " にすると、すべての理由がなくなります"});
 }
 
 
@@ -581,10 +607,19 @@ LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options, SagPr
     return j;
 }
 
-bool IsRefusal(const std::string& key)
+bool IsRefusal(Reason reason)
 {
-    return key == "lens_size" || key == "effective_diameter" || key == "lens_accuracy" || key == "thickness" ||
-           key == "thickness_accuracy" || key == "left_finish" || key == "right_finish";
+    return InfoOf(reason).refusal;
+}
+
+const ReasonInfo& InfoOf(Reason reason)
+{
+    return Reasons[static_cast<size_t>(reason)];
+}
+
+const char* ReasonKey(Reason reason)
+{
+    return InfoOf(reason).key;
 }
 
 LensFile WithChanges(const LensFile& lens, const Remedy& remedy)
@@ -606,7 +641,7 @@ const Remedy* RemedyToApply(const LensJudgement& judgement)
 {
     const Remedy* first = nullptr;
     for (const Remedy& r : judgement.remedies) {
-        if (r.reason == "combined")
+        if (r.reason == Reason::Combined)
             return &r;
         if (!first && !r.changes.empty())
             first = &r;

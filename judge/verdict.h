@@ -5,6 +5,7 @@
 #include "drawing/notes.h"
 #include "files/lensfile.h"
 #include "judge/lensjob.h"
+#include "lens/lensform.h"
 
 #include <cmath>
 #include <optional>
@@ -17,10 +18,33 @@ enum class Verdict { Ok, Conditional, Ng, Unreadable };
 // "ok", "conditional", "ng", "unreadable".
 const char* VerdictKey(Verdict verdict);
 
-// A reason, or a remark: the sheet note's or the check's key and its text.
+// Every reason and remark a judgement gives, and the combined remedy.
+enum class Reason {
+    LensSize, EffectiveDiameter, LensAccuracy, Thickness, ThicknessAccuracy,  // the check
+    LeftFinish, RightFinish,
+    EdgeThickness, Thinnest, Crossing,
+    LeftInflection, LeftFinalAngle, RightInflection, RightFinalAngle,  // conditions on the form tolerance
+    LeftToolRadius, RightToolRadius,
+    LeftA1, RightA1,        // remarks
+    Unreadable, NoLensSize,  // a design's element that cannot be judged
+    Combined,                // a remedy of every reason at once
+};
+
+// What the one table says of a reason.
+struct ReasonInfo {
+    Reason reason;
+    const char* key;        // as JSON and the program name it: "edge_thickness", "left_a1", …
+    bool refusal;           // the program refuses the lens for it (the check, a finish)
+    bool condition;         // a looser form tolerance meets it
+    std::optional<LensSide> side;
+};
+const ReasonInfo& InfoOf(Reason reason);
+// "edge_thickness", …
+const char* ReasonKey(Reason reason);
+
+// A reason, or a remark, and its text.
 struct JudgedReason {
-    std::string key;   // edge_thickness, left_inflection, …, thinnest, crossing, left_tool_radius,
-                       // lens_size, effective_diameter, …, left_finish, right_finish
+    Reason key;
     std::string text;
     bool operator==(const JudgedReason&) const = default;
 };
@@ -30,7 +54,7 @@ using LensChanges = std::vector<std::pair<std::string, std::string>>;
 
 // One alternative: the changes (none: nothing in the lens helps).
 struct Remedy {
-    std::string reason;  // a reason's key, or "combined"
+    Reason reason;       // the reason it removes, or Combined
     LensChanges changes;
     std::string text;
     bool none = false;   // 「改善案はありません（…）」: neither a change nor advice
@@ -64,7 +88,7 @@ LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options = {});
 LensJudgement JudgeLens(const LensFile& lens, const JudgeOptions& options, SagProfile& left, SagProfile& right);
 
 // Whether a reason is one the program refuses the lens for (the specification check, a finish).
-bool IsRefusal(const std::string& key);
+bool IsRefusal(Reason reason);
 
 // The lens with the changes in its fields.
 LensFile WithChanges(const LensFile& lens, const LensChanges& changes);

@@ -146,13 +146,13 @@ int ApplyRemediesCommand(const Options& o)
         throw InputError(ValidUtf8(o.applyRemedies) + " に書き込めません（" + e.what() + "）");
     }
     const LensJudgement again = JudgeLens(changed, {o.toolRadius, true});
-    Print("{\"applied\": {\"reason\": " + JsonString(remedy->reason) + ", \"text\": " + JsonString(remedy->text) +
+    Print("{\"applied\": {\"reason\": " + JsonString(ReasonKey(remedy->reason)) + ", \"text\": " + JsonString(remedy->text) +
           "}, " + JudgementMembersJson(again) + ", \"thinnest\": " + ThinnestJson(again) + "}\n");
     if (again.verdict == Verdict::Ok || again.verdict == Verdict::Conditional)
         return 0;
     std::string left;
     for (const JudgedReason& r : again.reasons)
-        left += (left.empty() ? "" : "、") + r.key;
+        left += (left.empty() ? "" : "、") + std::string(ReasonKey(r.key));
     std::cerr << "siravox-analyse: 改善案を入れても" << VerdictText(again.verdict) << "です：" << left << '\n';
     return 1;
 }

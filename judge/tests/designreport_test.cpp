@@ -128,7 +128,7 @@ TEST_F(DesignReport, FilesThatCannotBeReadAreOneLineEach)
         EXPECT_FALSE(judged[0].element);
         EXPECT_EQ(judged[0].verdict, Verdict::Unreadable);
         ASSERT_EQ(judged[0].reasons.size(), 1u);
-        EXPECT_EQ(judged[0].reasons[0], (JudgedReason{"unreadable", reason}));
+        EXPECT_EQ(judged[0].reasons[0], (JudgedReason{Reason::Unreadable, reason}));
         EXPECT_EQ(JudgementJsonLine(judged[0]),
                   "{\"file\": " + JsonString(file) + ", \"element\": null, \"surfaces\": null, \"glass\": null, "
                   "\"lens_size\": null, \"form\": null, \"verdict\": \"unreadable\", \"reasons\": [{\"key\": "
@@ -216,7 +216,7 @@ TEST(JudgementTable, TextCellsAreInert)
     j.thickness = 2.5;
     j.form = 0;
     j.verdict = Verdict::Unreadable;
-    j.reasons = {JudgedReason{"unreadable", "+1"}, JudgedReason{"unreadable", "x"}};
+    j.reasons = {JudgedReason{Reason::Unreadable, "+1"}, JudgedReason{Reason::Unreadable, "x"}};
     const std::string csv = JudgementCsv({j});
     const std::string row = csv.substr(csv.find("\r\n") + 2);
     EXPECT_EQ(row, "\xef\xbf\xbd@lens.zmx,1,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",-20,2.5,両凸,判定できません,'+1／x,,,,,,,,,,,,,,,\r\n");

@@ -22,13 +22,13 @@ std::vector<std::string> keys(const std::vector<JudgedReason>& reasons)
 {
     std::vector<std::string> out;
     for (const JudgedReason& r : reasons)
-        out.push_back(r.key);
+        out.emplace_back(ReasonKey(r.key));
     return out;
 }
 
 const Remedy* firstFor(const LensJudgement& j, const std::string& reason)
 {
-    const auto found = std::find_if(j.remedies.begin(), j.remedies.end(), [&](const Remedy& r) { return r.reason == reason; });
+    const auto found = std::find_if(j.remedies.begin(), j.remedies.end(), [&](const Remedy& r) { return ReasonKey(r.reason) == reason; });
     return found == j.remedies.end() ? nullptr : &*found;
 }
 
@@ -130,7 +130,7 @@ TEST(Verdict, ARemedyBeyondEveryLimitIsNone)
         lens(R"({"LensSize":"20","LensForm":1,"Thickness":"5","Left":{"Radius":"50","A":[0,0,0,1],"E":[0,0,0,-20]}})"));
     EXPECT_EQ(j.verdict, Verdict::Ng);
     ASSERT_FALSE(j.remedies.empty());
-    EXPECT_EQ(j.remedies.front().reason, "edge_thickness");
+    EXPECT_EQ(j.remedies.front().reason, Reason::EdgeThickness);
     EXPECT_EQ(j.remedies.front().text, "改善案はありません（中心厚が 30 mm 以上になります）");
 }
 
@@ -152,7 +152,7 @@ TEST(Verdict, SeveralReasonsGetOneCombinedChange)
     EXPECT_EQ(keys(j.reasons), (std::vector<std::string>{"effective_diameter", "lens_accuracy", "edge_thickness"}));
     ASSERT_FALSE(j.remedies.empty());
     const Remedy& combined = j.remedies.back();
-    EXPECT_EQ(combined.reason, "combined");
+    EXPECT_EQ(combined.reason, Reason::Combined);
     EXPECT_EQ(combined.changes, (std::vector<std::pair<std::string, std::string>>{
                                     {"Yukoukei", "18.0"}, {"LensSeido", "0.05"}, {"Thickness", "2.02"}}));
     EXPECT_EQ(JudgeLens(WithChanges(both, combined), {NAN, false}).verdict, Verdict::Ok);
@@ -223,10 +223,10 @@ TEST(Verdict, LensesAtTheLimitsOfTheRules)
             std::vector<std::string> texts;
             for (const auto* list : {&j.reasons, &j.remarks})
                 for (const JudgedReason& r : *list)
-                    if (r.key == key)
+                    if (ReasonKey(r.key) == key)
                         texts.push_back(r.text);
             for (const Remedy& r : j.remedies)
-                if ("remedy " + r.reason == key)
+                if ("remedy " + std::string(ReasonKey(r.reason)) == key)
                     texts.push_back(r.text);
             const std::string wanted = part;
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(wanted) != std::string::npos; }))

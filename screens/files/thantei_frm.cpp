@@ -436,7 +436,7 @@ void THantei_Frm::openJudgement(int index, bool withRemedy)
     const size_t row = static_cast<size_t>(index);
     const ElementJudgement& j = m_judged[row];
     // An element the file gives no size for opens all the same: the user is asked for the size.
-    const bool sizeMissing = !j.reasons.empty() && j.reasons.front().key == "no_lens_size";
+    const bool sizeMissing = !j.reasons.empty() && j.reasons.front().key == Reason::NoLensSize;
     if (j.verdict == Verdict::Unreadable && !sizeMissing) {
         appDialogs().reportError(QStringLiteral("要素 %1 は開けません：%2")
                                      .arg(j.element ? QString::number(*j.element) : QString(), q(ReasonsText(j.reasons))));
