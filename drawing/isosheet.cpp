@@ -1,12 +1,14 @@
 // The ISO sheet's layout in paper millimetres.
 #include "drawing/isosheet.h"
 
+#include "drawing/isotable.h"
 #include "drawing/sheet.h"
 #include "platform/numbers.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -260,8 +262,6 @@ std::string scaleText(double scale)
     return "1:" + ShownDecimal(1 / scale, 2);
 }
 
-const std::string Dash = "―";
-
 struct Layout {
     IsoDrawing drawing;
     bool overflow = false;
@@ -307,50 +307,80 @@ bool sectionFits(const Section& c, bool a3, double scale)
     return (c.xmax - c.xmin) * scale <= a.right - a.left && 2 * c.h * scale <= a.bottom - a.top;
 }
 
-Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double scale)
-{
-    Layout out;
-    IsoDrawing& d = out.drawing;
-    const Frame f = frameOf(a3);
-    d.width = f.width;
-    d.height = f.height;
-    d.paper = f.paper;
-    d.scale = scale;
-    d.scaleText = scaleText(scale);
-    Paper p(d, in.measure);
+// One paper's layout, part by part: the frame, the section with its hatching and dimensions, the
+// table, the notes, the title block, the verdict box and each aspheric side's block.
+class SheetLayout {
+public:
+    SheetLayout(const IsoSheetInput& in, const Section& section, bool a3, double scale)
+        : m_in(in), m_sec(section), m_f(frameOf(a3)), m_p(m_out.drawing, in.measure), m_scale(scale)
+    {
+        IsoDrawing& d = m_out.drawing;
+        d.width = m_f.width;
+        d.height = m_f.height;
+        d.paper = m_f.paper;
+        d.scale = scale;
+        d.scaleText = scaleText(scale);
+        const Area area = lensArea(m_f);
+        m_ox = (area.left + area.right) / 2 - (section.xmin + section.xmax) / 2 * scale;
+        m_oy = (area.top + area.bottom) / 2;
+        m_titleLeft = m_f.width - Margin - TitleWidth;
+        m_titleTop = m_f.height - Margin - TitleRowHeight * TitleRows;
+    }
 
-    // The frame.
-    p.rect(Margin, Margin, f.width - Margin, f.height - Margin);
+    Layout run()
+    {
+        m_p.rect(Margin, Margin, m_f.width - Margin, m_f.height - Margin);
+        const LensSpec& s = m_in.spec;
+        const bool drawable = m_sec.h > 0 && std::isfinite(m_sec.h) && std::isfinite(s.Thickness) &&
+                              std::isfinite(m_sec.xmin) && std::isfinite(m_sec.xmax);
+        if (drawable) {
+            outline();
+            hatching();
+            dimensions();
+            m_p.text(m_f.sectionLeft, m_f.sectionTop + 3, "断面　尺度 " + m_out.drawing.scaleText);
+        } else {
+            m_p.text(m_f.sectionLeft, m_f.sectionTop + 10,
+                     "断面を描けません（外径 " + FloatToStr(s.LensSize) + "、中心厚 " + FloatToStr(s.Thickness) + "）");
+        }
+        table();
+        notes();
+        titleBlock();
+        verdictBox();
+        asphereBlocks();
+        // The section and the table must stay clear of the title block and the verdict box.
+        if (m_f.sectionLeft + 3 * m_f.fieldWidth > m_titleLeft && m_tableBottom > m_boxTop - 2)
+            m_out.overflow = true;
+        return std::move(m_out);
+    }
 
-    // The section.
-    const LensSpec& s = in.spec;
-    const Curve& left = section.left;
-    const Curve& right = section.right;
-    const double h = section.h, rim = section.rim, xmin = section.xmin, xmax = section.xmax;
-    const Area area = lensArea(f);
-    const double ox = (area.left + area.right) / 2 - (xmin + xmax) / 2 * scale;
-    const double oy = (area.top + area.bottom) / 2;
-    auto px = [&](double X) { return ox + X * scale; };
-    auto py = [&](double Y) { return oy - Y * scale; };
+private:
+    double px(double X) const { return m_ox + X * m_scale; }
+    double py(double Y) const { return m_oy - Y * m_scale; }
 
-    const bool drawable = h > 0 && std::isfinite(h) && std::isfinite(s.Thickness) && std::isfinite(xmin) && std::isfinite(xmax);
-    if (drawable) {
+    // Both sides' curves and the edge between the rims, on the chain-line axis.
+    void outline()
+    {
+        const Curve& left = m_sec.left;
+        const Curve& right = m_sec.right;
         for (const Curve* c : {&left, &right}) {
             std::vector<PaperPoint> points;
             for (size_t i = c->y.size(); i-- > 0;)
                 points.push_back({px(c->x[i]), py(c->y[i])});
             for (size_t i = 1; i < c->y.size(); ++i)
                 points.push_back({px(c->x[i]), py(-c->y[i])});
-            p.path(std::move(points));
+            m_p.path(std::move(points));
         }
-        // The edge: the cylinder between the rims.
-        for (const double Y : {rim, -rim})
-            p.line(px(left.at(Y)), py(Y), px(right.at(Y)), py(Y));
-        p.chain(px(xmin) - 1.5, oy, px(xmax) + 4, oy);
+        for (const double Y : {m_sec.rim, -m_sec.rim})
+            m_p.line(px(left.at(Y)), py(Y), px(right.at(Y)), py(Y));
+        m_p.chain(px(m_sec.xmin) - 1.5, m_oy, px(m_sec.xmax) + 4, m_oy);
+    }
 
-        // Hatching at 45°, 2 mm apart on paper, where the glass is; a section far off the paper
-        // gets no more lines than the paper could show.
-        const double spacing = std::max(2.0 / scale, (xmax - xmin + 2 * rim) / 500);
+    // Hatching at 45°, 2 mm apart on paper, where the glass is; a section far off the paper
+    // gets no more lines than the paper could show.
+    void hatching()
+    {
+        const double rim = m_sec.rim, xmin = m_sec.xmin, xmax = m_sec.xmax;
+        const double spacing = std::max(2.0 / m_scale, (xmax - xmin + 2 * rim) / 500);
         const double dy = rim / 300;
         for (double c = xmin - rim; c <= xmax + rim; c += spacing) {
             bool inside = false;
@@ -358,258 +388,218 @@ Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double s
             for (int k = 0; k <= 600; ++k) {
                 const double Y = -rim + dy * k;
                 const double X = Y + c;
-                const bool now = X >= left.at(Y) && X <= right.at(Y) && std::fabs(Y) < rim;
+                const bool now = X >= m_sec.left.at(Y) && X <= m_sec.right.at(Y) && std::fabs(Y) < rim;
                 if (now && !inside)
                     startY = Y;
                 if (!now && inside)
-                    p.line(px(startY + c), py(startY), px(Y - dy + c), py(Y - dy), true);
+                    m_p.line(px(startY + c), py(startY), px(Y - dy + c), py(Y - dy), true);
                 inside = now;
             }
             if (inside)
-                p.line(px(startY + c), py(startY), px(rim + c), py(rim), true);
+                m_p.line(px(startY + c), py(startY), px(rim + c), py(rim), true);
         }
+    }
 
-        // Ø on the left, Øe of the left side inside it; Øe of the right side on the right.
-        const double diameterX = px(xmin) - 8;
-        const double leftRimX = px(left.at(h)), rightRimX = px(right.at(h));
+    // Ø on the left, Øe of the left side inside it, Øe of the right side on the right; the
+    // centre thickness below, the edge thickness for reference above; chamfers on leaders.
+    void dimensions()
+    {
+        const LensSpec& s = m_in.spec;
+        const Curve& left = m_sec.left;
+        const Curve& right = m_sec.right;
+        const double rim = m_sec.rim;
+        const double diameterX = px(m_sec.xmin) - 8;
+        const double leftRimX = px(left.at(m_sec.h)), rightRimX = px(right.at(m_sec.h));
         for (const double Y : {rim, -rim})
-            p.line(leftRimX - 1, py(Y), diameterX - 2, py(Y), true);
-        p.dimension({diameterX, py(rim)}, {diameterX, py(-rim)},
-                    "Ø" + length(s.LensSize) + tolerance(s.LensSeido));
+            m_p.line(leftRimX - 1, py(Y), diameterX - 2, py(Y), true);
+        m_p.dimension({diameterX, py(rim)}, {diameterX, py(-rim)}, "Ø" + length(s.LensSize) + tolerance(s.LensSeido));
         const double ye = s.Yukoukei / 2;
         if (ye > 0 && std::isfinite(ye)) {
-            // Øe between the diameter's line and the lens, marked on each side's surface.
             const double eLeft = diameterX + 6 < px(left.at(ye)) - 1 ? diameterX + 6 : px(left.at(ye)) - 2;
             for (const double Y : {ye, -ye})
-                p.line(px(left.at(Y)), py(Y), eLeft - 2, py(Y), true);
-            p.dimension({eLeft, py(ye)}, {eLeft, py(-ye)}, "Øe " + length(s.Yukoukei));
-            const double eRight = px(xmax) + 8;
+                m_p.line(px(left.at(Y)), py(Y), eLeft - 2, py(Y), true);
+            m_p.dimension({eLeft, py(ye)}, {eLeft, py(-ye)}, "Øe " + length(s.Yukoukei));
+            const double eRight = px(m_sec.xmax) + 8;
             for (const double Y : {ye, -ye})
-                p.line(px(right.at(Y)), py(Y), eRight + 2, py(Y), true);
-            p.dimension({eRight + 3.5, py(ye)}, {eRight + 3.5, py(-ye)}, "Øe " + length(s.Yukoukei));
+                m_p.line(px(right.at(Y)), py(Y), eRight + 2, py(Y), true);
+            m_p.dimension({eRight + 3.5, py(ye)}, {eRight + 3.5, py(-ye)}, "Øe " + length(s.Yukoukei));
         }
-        // The centre thickness below, the edge thickness for reference above.
         const double below = py(-rim) + 8;
-        p.line(px(0), oy, px(0), below + 2, true);
-        p.line(px(s.Thickness), oy, px(s.Thickness), below + 2, true);
-        p.dimension({px(0), below}, {px(s.Thickness), below}, length(s.Thickness) + tolerance(s.ThicknessSeido));
-        if (std::isfinite(in.edgeThickness)) {
+        m_p.line(px(0), m_oy, px(0), below + 2, true);
+        m_p.line(px(s.Thickness), m_oy, px(s.Thickness), below + 2, true);
+        m_p.dimension({px(0), below}, {px(s.Thickness), below}, length(s.Thickness) + tolerance(s.ThicknessSeido));
+        if (std::isfinite(m_in.edgeThickness)) {
             const double above = py(rim) - 6;
-            p.line(leftRimX, py(rim), leftRimX, above - 2, true);
-            p.line(rightRimX, py(rim), rightRimX, above - 2, true);
-            p.dimension({leftRimX, above}, {rightRimX, above}, "(" + length(in.edgeThickness) + ")");
+            m_p.line(leftRimX, py(rim), leftRimX, above - 2, true);
+            m_p.line(rightRimX, py(rim), rightRimX, above - 2, true);
+            m_p.dimension({leftRimX, above}, {rightRimX, above}, "(" + length(m_in.edgeThickness) + ")");
         }
-        // A protective chamfer on a leader from its corner.
-        for (const auto& [side, x, outward] : {std::tuple{&in.codes.left, leftRimX, -1.0},
-                                               std::tuple{&in.codes.right, rightRimX, 1.0}}) {
+        for (const auto& [side, x, outward] : {std::tuple{&m_in.codes.left, leftRimX, -1.0},
+                                               std::tuple{&m_in.codes.right, rightRimX, 1.0}}) {
             if (side->chamfer.empty())
                 continue;
             const double endX = x + outward * 5, endY = py(rim) - 3;
-            p.line(x, py(rim), endX, endY, true);
-            p.line(endX, endY, endX + outward * 1.5, endY, true);
-            p.text(endX + outward * 2, endY + 0.8, side->chamfer, Text,
-                   outward < 0 ? PaperItem::Anchor::Right : PaperItem::Anchor::Left);
+            m_p.line(x, py(rim), endX, endY, true);
+            m_p.line(endX, endY, endX + outward * 1.5, endY, true);
+            m_p.text(endX + outward * 2, endY + 0.8, side->chamfer, Text,
+                     outward < 0 ? PaperItem::Anchor::Right : PaperItem::Anchor::Left);
         }
-        p.text(f.sectionLeft, f.sectionTop + 3, "断面　尺度 " + d.scaleText);
-    } else {
-        p.text(f.sectionLeft, f.sectionTop + 10, "断面を描けません（外径 " + FloatToStr(s.LensSize) + "、中心厚 " +
-                                                    FloatToStr(s.Thickness) + "）");
     }
 
     // The table under the section: left side | material | right side.
-    const double tableTop = f.sectionBottom + 4;
-    const double rowHeight = 5;
-    const double fw = f.fieldWidth;
-    const double labelWidth = 12;
-    auto sideRows = [&](const IsoSideInput& side, const IsoSideCodes& codes) {
-        std::vector<std::pair<std::string, std::string>> rows{
-            {"R", IsoRadiusText(side.prescription, side.aspheric)},
-            {"Øe", std::isfinite(s.Yukoukei) && s.Yukoukei > 0 ? length(s.Yukoukei) : std::string()},
-            {"面形状", codes.form},
-            {"偏心", codes.centring},
-            {"キズ", codes.imperfections},
+    void table()
+    {
+        const double top = m_f.sectionBottom + 4;
+        const double rowHeight = 5;
+        const double fw = m_f.fieldWidth;
+        const double labelWidth = 12;
+        const double left = m_f.sectionLeft;
+        const std::array<IsoTableField, 3> fields = IsoTable(m_in);
+        size_t rows = 0;
+        for (const IsoTableField& field : fields)
+            rows = std::max(rows, field.rows.size());
+        m_tableBottom = top + rowHeight * static_cast<double>(rows + 1);
+        m_p.rect(left, top, left + 3 * fw, m_tableBottom);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const double x = left + fw * static_cast<double>(k);
+            if (k > 0)
+                m_p.line(x, top, x, m_tableBottom);
+            m_p.text(x + fw / 2, top + rowHeight - 1.3, fields[k].head, Text, PaperItem::Anchor::Centre);
+            m_p.line(x + labelWidth, top + rowHeight, x + labelWidth, m_tableBottom, true);
+            for (size_t r = 0; r < fields[k].rows.size(); ++r) {
+                const double y = top + rowHeight * static_cast<double>(r + 2);
+                m_p.fitted(x + 1, y - 1.4, fields[k].rows[r].label, 2.0, labelWidth - 2);
+                m_p.fitted(x + labelWidth + 1, y - 1.3, fields[k].rows[r].value, Text, fw - labelWidth - 2);
+            }
+        }
+        for (size_t r = 1; r <= rows; ++r)
+            m_p.line(left, top + rowHeight * static_cast<double>(r), left + 3 * fw, top + rowHeight * static_cast<double>(r),
+                     r > 1);
+    }
+
+    void notes()
+    {
+        const double left = m_f.sectionLeft;
+        double y = m_tableBottom + 6;
+        for (const char* note : {"ISO 10110 による", "基準波長 λ = 546.07 nm", "基準温度 22 ± 2 °C", "寸法は mm",
+                                 "指示のない公差は ISO 10110-11 による"}) {
+            for (const std::string& l : m_p.wrap(note, Text, m_titleLeft - left - 4)) {
+                m_p.text(left, y, l);
+                y += 4.2;
+            }
+        }
+        if (y - 3 > m_f.height - Margin)
+            m_out.overflow = true;
+    }
+
+    void titleBlock()
+    {
+        const double tw = TitleWidth;
+        const IsoDrawing& d = m_out.drawing;
+        m_p.rect(m_titleLeft, m_titleTop, m_titleLeft + tw, m_f.height - Margin);
+        auto cell = [&](int row, double from, double to, const std::string& label, const std::string& value,
+                        double height = Text) {
+            const double top = m_titleTop + TitleRowHeight * row;
+            m_p.line(m_titleLeft + from, top, m_titleLeft + from, top + TitleRowHeight, true);
+            m_p.text(m_titleLeft + from + 0.8, top + 2.4, label, 2.0);
+            m_p.fitted(m_titleLeft + from + 9, top + TitleRowHeight - 1.6, value, height, to - from - 10);
         };
-        if (!in.codes.left.laser.empty() || !in.codes.right.laser.empty())
-            rows.emplace_back("レーザー", codes.laser);
-        rows.emplace_back("コート", codes.coating);
-        rows.emplace_back("面取り", codes.chamfer);
-        return rows;
-    };
-    const std::vector<std::pair<std::string, std::string>> fields[3] = {
-        sideRows(in.left, in.codes.left),
-        {{"硝材", ShownGlassName(in.glass[1], in.glass[2])},
-         {"メーカー", in.glass[0]},
-         {"nd", in.glass[2]},
-         {"νd", in.glass[3]},
-         {"応力", in.codes.stress},
-         {"泡", in.codes.bubbles},
-         {"脈理", in.codes.inhomogeneity}},
-        sideRows(in.right, in.codes.right),
-    };
-    const char* heads[3] = {"左面（面 1）", "材料", "右面（面 2）"};
-    size_t rows = 0;
-    for (const auto& field : fields)
-        rows = std::max(rows, field.size());
-    const double tableBottom = tableTop + rowHeight * static_cast<double>(rows + 1);
-    const double tableLeft = f.sectionLeft;
-    p.rect(tableLeft, tableTop, tableLeft + 3 * fw, tableBottom);
-    for (int k = 0; k < 3; ++k) {
-        const double x = tableLeft + fw * k;
-        if (k > 0)
-            p.line(x, tableTop, x, tableBottom);
-        p.text(x + fw / 2, tableTop + rowHeight - 1.3, heads[k], Text, PaperItem::Anchor::Centre);
-        p.line(x + labelWidth, tableTop + rowHeight, x + labelWidth, tableBottom, true);
-        for (size_t r = 0; r < fields[k].size(); ++r) {
-            const double y = tableTop + rowHeight * static_cast<double>(r + 2);
-            p.fitted(x + 1, y - 1.4, fields[k][r].first, 2.0, labelWidth - 2);
-            p.fitted(x + labelWidth + 1, y - 1.3, fields[k][r].second, Text, fw - labelWidth - 2);
-        }
+        for (int r = 1; r < TitleRows; ++r)
+            m_p.line(m_titleLeft, m_titleTop + TitleRowHeight * r, m_titleLeft + tw, m_titleTop + TitleRowHeight * r, true);
+        cell(0, 0, tw, "名称", "レンズ要素図（ISO 10110）", 3.5);
+        cell(1, 0, 70, "社名", m_in.customer[0]);
+        cell(1, 70, 115, "担当", m_in.customer[1]);
+        cell(1, 115, tw, "電話", m_in.customer[2]);
+        cell(2, 0, 70, "図番", m_in.codes.drawingNumber);
+        cell(2, 70, 115, "尺度", d.scaleText);
+        cell(2, 115, tw, "用紙", d.paper + " 横");
+        cell(3, 0, tw, "出典", m_in.source);
+        cell(4, 0, 70, "日付", m_in.date);
+        cell(4, 70, tw, "作成", "Siravox");
     }
-    for (size_t r = 1; r <= rows; ++r)
-        p.line(tableLeft, tableTop + rowHeight * static_cast<double>(r), tableLeft + 3 * fw,
-               tableTop + rowHeight * static_cast<double>(r), r > 1);
-
-    // The notes under the table.
-    const double titleLeft = f.width - Margin - TitleWidth;
-    const double titleTop = f.height - Margin - TitleRowHeight * TitleRows;
-    double y = tableBottom + 6;
-    for (const char* note : {"ISO 10110 による", "基準波長 λ = 546.07 nm", "基準温度 22 ± 2 °C", "寸法は mm",
-                             "指示のない公差は ISO 10110-11 による"}) {
-        for (const std::string& l : p.wrap(note, Text, titleLeft - tableLeft - 4)) {
-            p.text(tableLeft, y, l);
-            y += 4.2;
-        }
-    }
-    if (y - 3 > f.height - Margin)
-        out.overflow = true;
-
-    // The title block.
-    const double tw = TitleWidth;
-    p.rect(titleLeft, titleTop, titleLeft + tw, f.height - Margin);
-    auto cell = [&](int row, double from, double to, const std::string& label, const std::string& value,
-                    double height = Text) {
-        const double top = titleTop + TitleRowHeight * row;
-        p.line(titleLeft + from, top, titleLeft + from, top + TitleRowHeight, true);
-        p.text(titleLeft + from + 0.8, top + 2.4, label, 2.0);
-        p.fitted(titleLeft + from + 9, top + TitleRowHeight - 1.6, value, height, to - from - 10);
-    };
-    for (int r = 1; r < TitleRows; ++r)
-        p.line(titleLeft, titleTop + TitleRowHeight * r, titleLeft + tw, titleTop + TitleRowHeight * r, true);
-    cell(0, 0, tw, "名称", "レンズ要素図（ISO 10110）", 3.5);
-    cell(1, 0, 70, "社名", in.customer[0]);
-    cell(1, 70, 115, "担当", in.customer[1]);
-    cell(1, 115, tw, "電話", in.customer[2]);
-    cell(2, 0, 70, "図番", in.codes.drawingNumber);
-    cell(2, 70, 115, "尺度", d.scaleText);
-    cell(2, 115, tw, "用紙", d.paper + " 横");
-    cell(3, 0, tw, "出典", in.source);
-    cell(4, 0, 70, "日付", in.date);
-    cell(4, 70, tw, "作成", "Siravox");
 
     // The verdict box above the title block.
-    const double boxWidth = tw;
-    std::vector<std::string> verdictLines;
-    for (const std::string& line : in.verdict)
-        for (const std::string& l : p.wrap(line, Text, boxWidth - 4))
-            verdictLines.push_back(l);
-    const double boxHeight = 6 + 4 * static_cast<double>(verdictLines.size()) + 1;
-    const double boxTop = titleTop - 3 - boxHeight;
-    p.rect(titleLeft, boxTop, titleLeft + boxWidth, titleTop - 3, true);
-    p.text(titleLeft + 2, boxTop + 4.5, "製作性の判定（Siravox）", Text);
-    double vy = boxTop + 9;
-    for (const std::string& l : verdictLines) {
-        p.text(titleLeft + 2, vy, l);
-        vy += 4;
+    void verdictBox()
+    {
+        const double boxWidth = TitleWidth;
+        std::vector<std::string> lines;
+        for (const std::string& line : m_in.verdict)
+            for (const std::string& l : m_p.wrap(line, Text, boxWidth - 4))
+                lines.push_back(l);
+        const double boxHeight = 6 + 4 * static_cast<double>(lines.size()) + 1;
+        m_boxTop = m_titleTop - 3 - boxHeight;
+        m_p.rect(m_titleLeft, m_boxTop, m_titleLeft + boxWidth, m_titleTop - 3, true);
+        m_p.text(m_titleLeft + 2, m_boxTop + 4.5, "製作性の判定（Siravox）", Text);
+        double y = m_boxTop + 9;
+        for (const std::string& l : lines) {
+            m_p.text(m_titleLeft + 2, y, l);
+            y += 4;
+        }
     }
 
     // Each aspheric side's ISO 10110-12 block in the right column.
-    const double columnRight = f.width - Margin - 5;
-    const double columnWidth = columnRight - f.columnLeft;
-    double cy = Margin + 6;
-    for (const auto& [side, name] : {std::pair{&in.left, "左面（面 1）"}, std::pair{&in.right, "右面（面 2）"}}) {
-        if (!side->present || !side->aspheric)
-            continue;
-        const SurfacePrescription& pr = side->prescription;
-        p.text(f.columnLeft, cy, std::string(name) + "　非球面（ISO 10110-12）", 3.0);
-        cy += 5;
-        std::vector<std::string> lines{
-            std::string(IsoEquationText) + "　（i = 1 … 20）",
-            "z：頂点からの光軸方向のサグ量（mm、R が正の面では曲率中心の側を正）　h：光軸からの高さ（mm）",
-            "係数はレンズの値のとおり",
-            "R = " + RadiusText(pr.Radius) + "　　K = " + ShortestText(pr.K),
-        };
-        std::string terms;
-        int inLine = 0;
-        for (size_t i = 1; i <= 20; ++i) {
-            if (pr.A[i] == 0)
+    void asphereBlocks()
+    {
+        const double columnWidth = m_f.width - Margin - 5 - m_f.columnLeft;
+        double y = Margin + 6;
+        const std::array<IsoTableField, 3> heads = IsoTable(m_in);
+        for (const auto& [side, head] : {std::pair{&m_in.left, heads[0].head}, std::pair{&m_in.right, heads[2].head}}) {
+            const std::optional<IsoAsphereBlock> block = IsoAsphere(*side, head);
+            if (!block)
                 continue;
-            terms += (inLine ? "　　" : "") + IsoCoefficientText(pr, i);
-            if (++inLine == 3) {
-                lines.push_back(terms);
-                terms.clear();
-                inLine = 0;
-            }
+            m_p.text(m_f.columnLeft, y, block->heading, 3.0);
+            y += 5;
+            for (const std::string& line : block->lines)
+                for (const std::string& l : m_p.wrap(line, 2.2, columnWidth)) {
+                    m_p.text(m_f.columnLeft, y, l, 2.2);
+                    y += 3.6;
+                }
+            y = sagTable(*block, y + 1, columnWidth);
         }
-        if (!terms.empty())
-            lines.push_back(terms);
-        lines.push_back("最適球面 R = " +
-                        (std::isfinite(side->bestFitRadius) ? ShownDecimal(side->bestFitRadius, LengthDecimals) : Dash) +
-                        "　　サグ表の間隔 " + ShownDecimal(side->sagStep, LengthDecimals) + " mm");
-        for (const std::string& line : lines)
-            for (const std::string& l : p.wrap(line, 2.2, columnWidth)) {
-                p.text(f.columnLeft, cy, l, 2.2);
-                cy += 3.6;
-            }
-        // The sag table in as many column groups as the width holds.
+        if (y - 4 > m_boxTop - 2)
+            m_out.overflow = true;
+    }
+
+    // The sag table in as many column groups as the width holds; the height below it.
+    double sagTable(const IsoAsphereBlock& block, double headY, double columnWidth)
+    {
         const double groupWidth = 46;
         const int groups = std::max(1, static_cast<int>(columnWidth / groupWidth));
-        const size_t count = side->sagRows.size();
+        const size_t count = block.rows.size();
         const size_t perGroup = (count + static_cast<size_t>(groups) - 1) / static_cast<size_t>(groups);
-        const int decimals = SagStepDecimals(side->sagStep);
-        cy += 1;
-        const double headY = cy;
+        constexpr double columns[] = {11, 28, 42};
         for (int g = 0; g < groups && static_cast<size_t>(g) * perGroup < count; ++g) {
-            const double gx = f.columnLeft + groupWidth * g;
-            p.text(gx + 11, headY, "h", 2.2, PaperItem::Anchor::Right);
-            p.text(gx + 28, headY, "z", 2.2, PaperItem::Anchor::Right);
-            p.text(gx + 42, headY, "Δ (µm)", 2.2, PaperItem::Anchor::Right);
-            p.line(gx, headY + 1, gx + groupWidth - 3, headY + 1, true);
+            const double gx = m_f.columnLeft + groupWidth * g;
+            for (size_t c = 0; c < 3; ++c)
+                m_p.text(gx + columns[c], headY, IsoSagTableHeads[c], 2.2, PaperItem::Anchor::Right);
+            m_p.line(gx, headY + 1, gx + groupWidth - 3, headY + 1, true);
             for (size_t r = 0; r < perGroup && static_cast<size_t>(g) * perGroup + r < count; ++r) {
-                const SagRow& row = side->sagRows[static_cast<size_t>(g) * perGroup + r];
+                const auto& cells = block.rows[static_cast<size_t>(g) * perGroup + r];
                 const double ry = headY + 4.4 + 3.3 * static_cast<double>(r);
-                const auto cells = IsoSagRowTexts(row, decimals);
-                p.text(gx + 11, ry, cells[0], 2.2, PaperItem::Anchor::Right);
-                p.text(gx + 28, ry, cells[1], 2.2, PaperItem::Anchor::Right);
-                p.text(gx + 42, ry, cells[2], 2.2, PaperItem::Anchor::Right);
+                for (size_t c = 0; c < 3; ++c)
+                    m_p.text(gx + columns[c], ry, cells[c], 2.2, PaperItem::Anchor::Right);
             }
         }
-        cy = headY + 4.4 + 3.3 * static_cast<double>(perGroup) + 4;
+        return headY + 4.4 + 3.3 * static_cast<double>(perGroup) + 4;
     }
-    if (cy - 4 > boxTop - 2)
-        out.overflow = true;
-    // The section and the table must stay clear of the title block and the verdict box.
-    if (tableLeft + 3 * fw > titleLeft && tableBottom > boxTop - 2)
-        out.overflow = true;
-    return out;
+
+    const IsoSheetInput& m_in;
+    const Section& m_sec;
+    const Frame m_f;
+    Layout m_out;
+    Paper m_p;
+    double m_scale;
+    double m_ox = 0, m_oy = 0;
+    double m_titleLeft = 0, m_titleTop = 0;
+    double m_tableBottom = 0, m_boxTop = 0;
+};
+
+Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double scale)
+{
+    return SheetLayout(in, section, a3, scale).run();
 }
 
 } // namespace
-
-std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals)
-{
-    return {FormatFixed(row.Y, heightDecimals), FormatFixed(row.Z, 6),
-            std::isfinite(row.departure) ? FormatFixed(row.departure, 3) : Dash};
-}
-
-std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric)
-{
-    return (aspheric ? "ASPH " : "") + RadiusText(p.Radius == 0 ? NAN : p.Radius);
-}
-
-std::string IsoCoefficientText(const SurfacePrescription& p, size_t i)
-{
-    return "A" + std::to_string(i) + " = " + CoefficientText(p.A[i], p.E[i]);
-}
 
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in)
 {

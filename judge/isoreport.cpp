@@ -1,6 +1,7 @@
 // The completeness check and the ISO sheet's input.
 #include "judge/isoreport.h"
 
+#include "drawing/isotable.h"
 #include "judge/lensinput.h"
 
 #include "glass/glassrecord.h"
@@ -242,50 +243,24 @@ DxfLens IsoSection(const LensFile& lens, const LensJob& job)
     d.leftChamfer = ChamferWidth(in.codes.left.chamfer).value_or(NAN);
     d.rightChamfer = ChamferWidth(in.codes.right.chamfer).value_or(NAN);
 
-    // Each line the non-empty parts, a label before those that are not codes.
-    auto join = [](const std::vector<std::pair<std::string, std::string>>& parts) {
-        std::string out;
-        for (const auto& [label, value] : parts)
-            if (!value.empty())
-                out += (out.empty() ? "" : "  ") + label + (label.empty() ? "" : " ") + value;
-        return out;
-    };
-    const std::string effective = std::isfinite(d.effectiveDiameter) ? mm(d.effectiveDiameter) : std::string();
-    const std::pair<const IsoSideInput*, const IsoSideCodes*> sides[] = {{&in.left, &in.codes.left},
-                                                                        {&in.right, &in.codes.right}};
-    const char* names[] = {"左面（面 1）", "右面（面 2）"};
-    auto sideLine = [&](size_t k) {
-        const auto& [side, c] = sides[k];
-        return std::string(names[k]) + "：" +
-               join({{"R", IsoRadiusText(side->prescription, side->aspheric)}, {"Øe", effective}, {"", c->form},
-                     {"", c->centring}, {"", c->imperfections}, {"", c->laser}, {"コート", c->coating},
-                     {"面取り", c->chamfer}});
-    };
-    d.table.push_back(sideLine(0));
-    d.table.push_back("材料：" + join({{"", ShownGlassName(in.glass[1], in.glass[2])},
-                                      {"", in.glass[0]},
-                                      {"nd", in.glass[2]},
-                                      {"νd", in.glass[3]},
-                                      {"", in.codes.stress},
-                                      {"", in.codes.bubbles},
-                                      {"", in.codes.inhomogeneity}}));
-    d.table.push_back(sideLine(1));
-    for (size_t k = 0; k < 2; ++k) {
-        const IsoSideInput& side = *sides[k].first;
-        if (!side.present || !side.aspheric)
+    // Each field on a line, its non-empty parts, a label before those that are not codes.
+    const std::array<IsoTableField, 3> table = IsoTable(in);
+    for (const IsoTableField& field : table) {
+        std::string line;
+        for (const IsoTableRow& row : field.rows)
+            if (!row.value.empty())
+                line += (line.empty() ? "" : "  ") + (row.code ? std::string() : row.label + " ") + row.value;
+        d.table.push_back(field.head + "：" + line);
+    }
+    for (const auto& [side, head] : {std::pair{&in.left, &table[0].head}, std::pair{&in.right, &table[2].head}}) {
+        const std::optional<IsoAsphereBlock> block = IsoAsphere(*side, *head);
+        if (!block)
             continue;
-        const SurfacePrescription& p = side.prescription;
-        d.table.push_back(std::string(names[k]) + " 非球面（ISO 10110-12）：" + IsoEquationText);
-        std::string terms = "R = " + RadiusText(p.Radius) + "  K = " + ShortestText(p.K);
-        for (size_t i = 1; i <= 20; ++i)
-            if (p.A[i] != 0)
-                terms += "  " + IsoCoefficientText(p, i);
-        d.table.push_back(terms);
-        d.table.push_back("h  z  Δ (µm)");
-        for (const SagRow& r : side.sagRows) {
-            const auto cells = IsoSagRowTexts(r, SagStepDecimals(side.sagStep));
+        d.table.push_back(block->heading);
+        d.table.insert(d.table.end(), block->lines.begin(), block->lines.end());
+        d.table.push_back(std::string(IsoSagTableHeads[0]) + "  " + IsoSagTableHeads[1] + "  " + IsoSagTableHeads[2]);
+        for (const auto& cells : block->rows)
             d.table.push_back(cells[0] + "  " + cells[1] + "  " + cells[2]);
-        }
     }
     return d;
 }
