@@ -8,6 +8,7 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -148,154 +149,205 @@ std::vector<double> DxfHeights(double h)
     return out;
 }
 
-void WriteLensDxf(const std::string& path, const DxfLens& lens)
+namespace {
+
+// A side's X at a height, from its points (−h … h, rising).
+double xAt(const Side& side, double Y)
 {
-    const double h = lens.lensSize / 2;
-    const double T = lens.thickness;
-    if (!(h > 0) || !std::isfinite(h) || h > 1000 || !std::isfinite(T))
-        throw DxfError("断面を描けません（外径 " + FloatToStr(lens.lensSize) + "、中心厚 " + FloatToStr(T) + "）");
-    // A side's sag runs into the glass where it bulges out: +Z on the left, −Z on the right.
-    const Side left = sidePoints(lens.left, 0.0, OutwardSign(lens.lensForm, LensSide::Left), h);
-    const Side right = sidePoints(lens.lensForm == LensForm::PlanoConvex ? std::nullopt : lens.right, T,
-                                  -OutwardSign(lens.lensForm, LensSide::Right), h);
-    for (const Side* side : {&left, &right})
-        for (const auto& [x, y] : side->points)
-            if (!std::isfinite(x))
-                throw DxfError("断面を描けません（サグ量が数値にならない高さがあります）");
+    const auto& p = side.points;
+    const auto it = std::lower_bound(p.begin(), p.end(), Y, [](const auto& a, double y) { return a.second < y; });
+    if (it == p.begin())
+        return p.front().first;
+    if (it == p.end())
+        return p.back().first;
+    const auto& b = *it;
+    const auto& a = *(it - 1);
+    return b.second == a.second ? b.first : a.first + (Y - a.second) / (b.second - a.second) * (b.first - a.first);
+}
 
-    try {
-        CheckOutputPath(path);
-    } catch (const FileError& e) {
-        throw DxfError(e.what());
+// The section as DXF, stage by stage: its geometry and dimensions first, then the header, the
+// tables, the dimensions' blocks and the entities.
+class SectionDxf {
+public:
+    // The geometry; throws DxfError for a lens that cannot be drawn.
+    explicit SectionDxf(const DxfLens& lens) : m_lens(lens), m_h(lens.lensSize / 2), m_T(lens.thickness)
+    {
+        if (!(m_h > 0) || !std::isfinite(m_h) || m_h > 1000 || !std::isfinite(m_T))
+            throw DxfError("断面を描けません（外径 " + FloatToStr(lens.lensSize) + "、中心厚 " + FloatToStr(m_T) + "）");
+        // A side's sag runs into the glass where it bulges out: +Z on the left, −Z on the right.
+        m_left = sidePoints(lens.left, 0.0, OutwardSign(lens.lensForm, LensSide::Left), m_h);
+        m_right = sidePoints(lens.lensForm == LensForm::PlanoConvex ? std::nullopt : lens.right, m_T,
+                             -OutwardSign(lens.lensForm, LensSide::Right), m_h);
+        m_xmax = m_T;
+        for (const Side* side : {&m_left, &m_right})
+            for (const auto& [x, y] : side->points) {
+                if (!std::isfinite(x))
+                    throw DxfError("断面を描けません（サグ量が数値にならない高さがあります）");
+                m_xmin = std::min(m_xmin, x);
+                m_xmax = std::max(m_xmax, x);
+            }
+        m_height = std::max(0.5, std::min(2.5, m_h / 8));
+        placeDimensions();
     }
-    const double height = std::max(0.5, std::min(2.5, h / 8));
-    // A side's X at a height, from its points (−h … h, rising).
-    auto xAt = [](const Side& side, double Y) {
-        const auto& p = side.points;
-        const auto it = std::lower_bound(p.begin(), p.end(), Y, [](const auto& a, double y) { return a.second < y; });
-        if (it == p.begin())
-            return p.front().first;
-        if (it == p.end())
-            return p.back().first;
-        const auto& b = *it;
-        const auto& a = *(it - 1);
-        return b.second == a.second ? b.first : a.first + (Y - a.second) / (b.second - a.second) * (b.first - a.first);
-    };
-    double xmin = 0, xmax = T;
-    for (const Side* side : {&left, &right})
-        for (const auto& [x, y] : side->points) {
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
+
+    // The document's bytes. dxflib writes only to a file by name: one in a folder of our own,
+    // read back for the one writer like every other output.
+    std::string bytes()
+    {
+        const PrivateFolder folder;
+        const std::string temporary = folder.path() + "/section.dxf";
+        DL_Dxf dxf;
+        std::unique_ptr<DL_WriterA> dw(dxf.out(temporary.c_str(), DL_Codes::AC1015));
+        if (!dw || dw->openFailed())
+            throw DxfError("一時ファイルを作れません");
+        header(dxf, *dw);
+        tables(dxf, *dw);
+        blocks(dxf, *dw);
+        entities(dxf, *dw);
+        // No OBJECTS section: dxflib's names owners that are not there; readers make their own.
+        dw->dxfEOF();
+        dw->close();
+        dw.reset();
+        // The writer tells of no failure: a file that does not end with EOF was cut short.
+        std::string bytes;
+        try {
+            bytes = ReadFileBytes(temporary, MaxDxfSize);
+        } catch (const FileError& e) {
+            throw DxfError(e.what());
         }
-    const auto& leftTop = left.points.back();
-    const auto& rightTop = right.points.back();
-    std::vector<Dimension> dimensions;
-    dimensions.push_back({"", 0, leftTop.first, -h, leftTop.first, h, xmin - 4 * height, true,
-                          "%%c<>" + tolerance(lens.sizeTolerance)});
-    const double ye = lens.effectiveDiameter / 2;
-    if (ye > 0 && ye <= h) {
-        dimensions.push_back({"", 0, xAt(left, -ye), -ye, xAt(left, ye), ye, xmin - 2 * height, true, "%%ce <>"});
-        dimensions.push_back({"", 0, xAt(right, -ye), -ye, xAt(right, ye), ye, xmax + 2 * height, true, "%%ce <>"});
+        if (bytes.size() > MaxDxfSize || bytes.size() < 8 || bytes.find("EOF", bytes.size() - 8) == std::string::npos)
+            throw DxfError("一時ファイルが途中で切れています");
+        return bytes;
     }
-    dimensions.push_back({"", 0, 0.0, 0.0, T, 0.0, -h - 2 * height, false, "<>" + tolerance(lens.thicknessTolerance)});
-    if (rightTop.first > leftTop.first)
-        dimensions.push_back({"", 0, leftTop.first, h, rightTop.first, h, h + 2 * height, false, "(<>)"});
-    for (size_t i = 0; i < dimensions.size(); ++i)
-        dimensions[i].block = "*D" + std::to_string(i + 1);
-    // dxflib writes only to a file by name: one in a folder of our own, then read back and
-    // handed to the one writer like every other output.
-    const PrivateFolder folder;
-    const std::string temporary = folder.path() + "/section.dxf";
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(temporary.c_str(), DL_Codes::AC1015));
-    if (!dw || dw->openFailed())
-        throw DxfError(ValidUtf8(path) + " に書き込めません（一時ファイルを作れません）");
-    dxf.writeHeader(*dw);
-    dw->dxfString(9, "$INSUNITS");
-    dw->dxfInt(70, 4);  // millimetres
-    dw->sectionEnd();
 
-    dw->sectionTables();
-    dxf.writeVPort(*dw);
-    double dash[] = {2.0, -1.0};
-    dw->tableLinetypes(4);
-    dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-    dxf.writeLinetype(*dw, DL_LinetypeData(Dashed, "Dashed __ __ __", 0, 2, 3.0, dash));
-    dw->tableEnd();
-    dw->tableLayers(6);
-    dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 100, "CONTINUOUS", 1.0));
-    dxf.writeLayer(*dw, DL_LayerData("PROFILE", 0), DL_Attributes("", DL_Codes::white, 50, "CONTINUOUS", 1.0));
-    dxf.writeLayer(*dw, DL_LayerData("EDGE", 0), DL_Attributes("", DL_Codes::white, 35, "CONTINUOUS", 1.0));
-    dxf.writeLayer(*dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Dashed, 1.0));
-    dxf.writeLayer(*dw, DL_LayerData("DIM", 0), DL_Attributes("", DL_Codes::green, 18, "CONTINUOUS", 1.0));
-    dxf.writeLayer(*dw, DL_LayerData("TABLE", 0), DL_Attributes("", DL_Codes::white, 18, "CONTINUOUS", 1.0));
-    dw->tableEnd();
-    dw->tableStyle(1);
-    dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-    dw->tableEnd();
-    dxf.writeView(*dw);
-    dxf.writeUcs(*dw);
-    dw->tableAppid(1);
-    dxf.writeAppid(*dw, "ACAD");
-    dw->tableEnd();
-    dxf.writeDimStyle(*dw, 2.5, 0.625, 0.625, 0.625, 2.5);
-    // dxflib's own table adds a *Paper_Space0 that no block has; readers drop it as orphaned.
-    dw->dxfString(0, "TABLE");
-    dw->dxfString(2, "BLOCK_RECORD");
-    dw->dxfHex(5, 1);
-    dw->dxfString(100, "AcDbSymbolTable");
-    dw->dxfInt(70, 2 + static_cast<int>(dimensions.size()));
-    for (const auto& [name, handle, layout] : {std::tuple{"*Model_Space", 0x1F, 0x22}, std::tuple{"*Paper_Space", 0x1B, 0x1E}}) {
-        dw->dxfString(0, "BLOCK_RECORD");
-        dw->dxfHex(5, handle);
-        dw->dxfString(100, "AcDbSymbolTableRecord");
-        dw->dxfString(100, "AcDbBlockTableRecord");
-        dw->dxfString(2, name);
-        dw->dxfHex(340, layout);
+private:
+    // Ø, each side's Øe, the centre thickness and the edge thickness for reference.
+    void placeDimensions()
+    {
+        const double h = m_h, height = m_height;
+        const auto& leftTop = m_left.points.back();
+        const auto& rightTop = m_right.points.back();
+        m_dimensions.push_back({"", 0, leftTop.first, -h, leftTop.first, h, m_xmin - 4 * height, true,
+                                "%%c<>" + tolerance(m_lens.sizeTolerance)});
+        const double ye = m_lens.effectiveDiameter / 2;
+        if (ye > 0 && ye <= h) {
+            m_dimensions.push_back({"", 0, xAt(m_left, -ye), -ye, xAt(m_left, ye), ye, m_xmin - 2 * height, true, "%%ce <>"});
+            m_dimensions.push_back({"", 0, xAt(m_right, -ye), -ye, xAt(m_right, ye), ye, m_xmax + 2 * height, true, "%%ce <>"});
+        }
+        m_dimensions.push_back({"", 0, 0.0, 0.0, m_T, 0.0, -h - 2 * height, false, "<>" + tolerance(m_lens.thicknessTolerance)});
+        if (rightTop.first > leftTop.first)
+            m_dimensions.push_back({"", 0, leftTop.first, h, rightTop.first, h, h + 2 * height, false, "(<>)"});
+        for (size_t i = 0; i < m_dimensions.size(); ++i)
+            m_dimensions[i].block = "*D" + std::to_string(i + 1);
     }
-    // Each dimension's anonymous block: dxflib's dimension writers leave it out, and readers drop
-    // a dimension without one.
-    for (Dimension& d : dimensions) {
-        dw->dxfString(0, "BLOCK_RECORD");
-        d.record = dw->handle();
-        dw->dxfString(100, "AcDbSymbolTableRecord");
-        dw->dxfString(100, "AcDbBlockTableRecord");
-        dw->dxfString(2, d.block);
-        dw->dxfHex(340, 0);
-    }
-    dw->tableEnd();
-    dw->sectionEnd();
 
-    dw->sectionBlocks();
-    dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
-    dxf.writeEndBlock(*dw, "*Model_Space");
-    dxf.writeBlock(*dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
-    dxf.writeEndBlock(*dw, "*Paper_Space");
-    const DL_Attributes dim("DIM", 256, -1, "BYLAYER", 1.0);
-    for (const Dimension& d : dimensions) {
-        dw->dxfString(0, "BLOCK");
-        dw->handle();
-        dw->dxfHex(330, static_cast<int>(d.record));
-        dw->dxfString(100, "AcDbEntity");
-        dw->dxfString(8, "0");
-        dw->dxfString(100, "AcDbBlockBegin");
-        dw->dxfString(2, d.block);
-        dw->dxfInt(70, 1);  // anonymous
-        dw->coord(10, 0.0, 0.0);
-        dw->dxfString(3, d.block);
-        dw->dxfString(1, "");
-        // The dimension line, its extension lines from the measured points, arrows and text.
+    static void header(DL_Dxf& dxf, DL_WriterA& dw)
+    {
+        dxf.writeHeader(dw);
+        dw.dxfString(9, "$INSUNITS");
+        dw.dxfInt(70, 4);  // millimetres
+        dw.sectionEnd();
+    }
+
+    void tables(DL_Dxf& dxf, DL_WriterA& dw)
+    {
+        dw.sectionTables();
+        dxf.writeVPort(dw);
+        double dash[] = {2.0, -1.0};
+        dw.tableLinetypes(4);
+        dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+        dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+        dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+        dxf.writeLinetype(dw, DL_LinetypeData(Dashed, "Dashed __ __ __", 0, 2, 3.0, dash));
+        dw.tableEnd();
+        dw.tableLayers(6);
+        dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 100, "CONTINUOUS", 1.0));
+        dxf.writeLayer(dw, DL_LayerData("PROFILE", 0), DL_Attributes("", DL_Codes::white, 50, "CONTINUOUS", 1.0));
+        dxf.writeLayer(dw, DL_LayerData("EDGE", 0), DL_Attributes("", DL_Codes::white, 35, "CONTINUOUS", 1.0));
+        dxf.writeLayer(dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Dashed, 1.0));
+        dxf.writeLayer(dw, DL_LayerData("DIM", 0), DL_Attributes("", DL_Codes::green, 18, "CONTINUOUS", 1.0));
+        dxf.writeLayer(dw, DL_LayerData("TABLE", 0), DL_Attributes("", DL_Codes::white, 18, "CONTINUOUS", 1.0));
+        dw.tableEnd();
+        dw.tableStyle(1);
+        dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+        dw.tableEnd();
+        dxf.writeView(dw);
+        dxf.writeUcs(dw);
+        dw.tableAppid(1);
+        dxf.writeAppid(dw, "ACAD");
+        dw.tableEnd();
+        dxf.writeDimStyle(dw, 2.5, 0.625, 0.625, 0.625, 2.5);
+        blockRecords(dw);
+        dw.sectionEnd();
+    }
+
+    // dxflib's own table adds a *Paper_Space0 that no block has (readers drop it as orphaned),
+    // and its dimension writers leave out each dimension's anonymous block, without which readers
+    // drop the dimension: the records are written here.
+    void blockRecords(DL_WriterA& dw)
+    {
+        dw.dxfString(0, "TABLE");
+        dw.dxfString(2, "BLOCK_RECORD");
+        dw.dxfHex(5, 1);
+        dw.dxfString(100, "AcDbSymbolTable");
+        dw.dxfInt(70, 2 + static_cast<int>(m_dimensions.size()));
+        for (const auto& [name, handle, layout] : {std::tuple{"*Model_Space", 0x1F, 0x22}, std::tuple{"*Paper_Space", 0x1B, 0x1E}}) {
+            dw.dxfString(0, "BLOCK_RECORD");
+            dw.dxfHex(5, handle);
+            dw.dxfString(100, "AcDbSymbolTableRecord");
+            dw.dxfString(100, "AcDbBlockTableRecord");
+            dw.dxfString(2, name);
+            dw.dxfHex(340, layout);
+        }
+        for (Dimension& d : m_dimensions) {
+            dw.dxfString(0, "BLOCK_RECORD");
+            d.record = dw.handle();
+            dw.dxfString(100, "AcDbSymbolTableRecord");
+            dw.dxfString(100, "AcDbBlockTableRecord");
+            dw.dxfString(2, d.block);
+            dw.dxfHex(340, 0);
+        }
+        dw.tableEnd();
+    }
+
+    void blocks(DL_Dxf& dxf, DL_WriterA& dw) const
+    {
+        dw.sectionBlocks();
+        dxf.writeBlock(dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, "*Model_Space");
+        dxf.writeBlock(dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, "*Paper_Space");
+        for (const Dimension& d : m_dimensions)
+            dimensionBlock(dxf, dw, d);
+        dw.sectionEnd();
+    }
+
+    // A dimension's anonymous block: its line, the extension lines from the measured points,
+    // the arrows and the text.
+    void dimensionBlock(DL_Dxf& dxf, DL_WriterA& dw, const Dimension& d) const
+    {
+        const double height = m_height;
+        const DL_Attributes dim("DIM", 256, -1, "BYLAYER", 1.0);
+        dw.dxfString(0, "BLOCK");
+        dw.handle();
+        dw.dxfHex(330, static_cast<int>(d.record));
+        dw.dxfString(100, "AcDbEntity");
+        dw.dxfString(8, "0");
+        dw.dxfString(100, "AcDbBlockBegin");
+        dw.dxfString(2, d.block);
+        dw.dxfInt(70, 1);  // anonymous
+        dw.coord(10, 0.0, 0.0);
+        dw.dxfString(3, d.block);
+        dw.dxfString(1, "");
         const double q1x = d.vertical ? d.lineAt : d.x1, q1y = d.vertical ? d.y1 : d.lineAt;
         const double q2x = d.vertical ? d.lineAt : d.x2, q2y = d.vertical ? d.y2 : d.lineAt;
-        dxf.writeLine(*dw, DL_LineData(q1x, q1y, 0.0, q2x, q2y, 0.0), dim);
+        dxf.writeLine(dw, DL_LineData(q1x, q1y, 0.0, q2x, q2y, 0.0), dim);
         for (const auto& [px, py, qx, qy] : {std::tuple{d.x1, d.y1, q1x, q1y}, std::tuple{d.x2, d.y2, q2x, q2y}}) {
             const double length = std::hypot(qx - px, qy - py);
             if (!(length > 0))
                 continue;
             const double ux = (qx - px) / length, uy = (qy - py) / length;
-            dxf.writeLine(*dw,
+            dxf.writeLine(dw,
                           DL_LineData(px + ux * height * 0.25, py + uy * height * 0.25, 0.0, qx + ux * height * 0.5,
                                       qy + uy * height * 0.5, 0.0),
                           dim);
@@ -306,7 +358,7 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
             const double a = std::min(height, length / 3), w = a / 6;
             for (const auto& [tx, ty, sx, sy] : {std::tuple{q1x, q1y, ux, uy}, std::tuple{q2x, q2y, -ux, -uy}}) {
                 const double bx = tx + sx * a, by = ty + sy * a;
-                dxf.writeSolid(*dw,
+                dxf.writeSolid(dw,
                                DL_SolidData(tx, ty, 0.0, bx - sy * w, by + sx * w, 0.0, bx + sy * w, by - sx * w, 0.0,
                                             bx + sy * w, by - sx * w, 0.0),
                                dim);
@@ -314,101 +366,134 @@ void WriteLensDxf(const std::string& path, const DxfLens& lens)
         }
         const double mx = (q1x + q2x) / 2 - (d.vertical ? height * 0.4 : 0.0);
         const double my = (q1y + q2y) / 2 + (d.vertical ? 0.0 : height * 0.4);
-        dxf.writeText(*dw, DL_TextData(mx, my, 0.0, mx, my, 0.0, height, 1.0, 0, 1, 1, d.shown(), "Standard",
-                                       d.vertical ? M_PI / 2 : 0.0),
+        dxf.writeText(dw, DL_TextData(mx, my, 0.0, mx, my, 0.0, height, 1.0, 0, 1, 1, d.shown(), "Standard",
+                                      d.vertical ? M_PI / 2 : 0.0),
                       dim);
-        dw->dxfString(0, "ENDBLK");
-        dw->handle();
-        dw->dxfHex(330, static_cast<int>(d.record));
-        dw->dxfString(100, "AcDbEntity");
-        dw->dxfString(8, "0");
-        dw->dxfString(100, "AcDbBlockEnd");
+        dw.dxfString(0, "ENDBLK");
+        dw.handle();
+        dw.dxfHex(330, static_cast<int>(d.record));
+        dw.dxfString(100, "AcDbEntity");
+        dw.dxfString(8, "0");
+        dw.dxfString(100, "AcDbBlockEnd");
     }
-    dw->sectionEnd();
 
-    dw->sectionEntities();
-    const DL_Attributes profile("PROFILE", 256, -1, "BYLAYER", 1.0);
-    for (const Side* side : {&left, &right}) {
-        dxf.writePolyline(*dw, DL_PolylineData(static_cast<int>(side->points.size()), 0, 0, 0), profile);
-        for (const auto& [x, y] : side->points)
-            dxf.writeVertex(*dw, DL_VertexData(x, y, 0.0, 0.0));
-        dxf.writePolylineEnd(*dw);
+    void entities(DL_Dxf& dxf, DL_WriterA& dw) const
+    {
+        dw.sectionEntities();
+        outline(dxf, dw);
+        for (const Dimension& d : m_dimensions)
+            dimensionEntity(dw, d);
+        texts(dxf, dw);
+        dw.sectionEnd();
     }
-    const DL_Attributes edge("EDGE", 256, -1, "BYLAYER", 1.0);
-    for (const bool top : {true, false}) {
-        const auto& l = top ? left.points.back() : left.points.front();
-        const auto& r = top ? right.points.back() : right.points.front();
-        dxf.writeLine(*dw, DL_LineData(l.first, l.second, 0.0, r.first, r.second, 0.0), edge);
+
+    // Both sides, the edge between the rims, the chamfers and the axis.
+    void outline(DL_Dxf& dxf, DL_WriterA& dw) const
+    {
+        const DL_Attributes profile("PROFILE", 256, -1, "BYLAYER", 1.0);
+        for (const Side* side : {&m_left, &m_right}) {
+            dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(side->points.size()), 0, 0, 0), profile);
+            for (const auto& [x, y] : side->points)
+                dxf.writeVertex(dw, DL_VertexData(x, y, 0.0, 0.0));
+            dxf.writePolylineEnd(dw);
+        }
+        const DL_Attributes edge("EDGE", 256, -1, "BYLAYER", 1.0);
+        for (const bool top : {true, false}) {
+            const auto& l = top ? m_left.points.back() : m_left.points.front();
+            const auto& r = top ? m_right.points.back() : m_right.points.front();
+            dxf.writeLine(dw, DL_LineData(l.first, l.second, 0.0, r.first, r.second, 0.0), edge);
+        }
+        // A chamfer at 45°: from the surface at h − w to the edge, w in from the rim.
+        const double h = m_h;
+        for (const auto& [side, w, inward] :
+             {std::tuple{&m_left, m_lens.leftChamfer, 1.0}, std::tuple{&m_right, m_lens.rightChamfer, -1.0}}) {
+            if (!(w > 0) || w >= h)
+                continue;
+            for (const double sign : {1.0, -1.0}) {
+                const double rimX = sign > 0 ? side->points.back().first : side->points.front().first;
+                dxf.writeLine(dw, DL_LineData(xAt(*side, sign * (h - w)), sign * (h - w), 0.0, rimX + inward * w, sign * h, 0.0),
+                              edge);
+            }
+        }
+        dxf.writeLine(dw, DL_LineData(-1.0, 0.0, 0.0, m_T + 1.0, 0.0, 0.0), DL_Attributes("AXIS", 256, -1, "BYLAYER", 1.0));
     }
-    // A chamfer at 45°: from the surface at h − w to the edge, w in from the rim.
-    for (const auto& [side, w, inward] : {std::tuple{&left, lens.leftChamfer, 1.0}, std::tuple{&right, lens.rightChamfer, -1.0}}) {
-        if (!(w > 0) || w >= h)
-            continue;
-        for (const double sign : {1.0, -1.0}) {
-            const double rimX = sign > 0 ? side->points.back().first : side->points.front().first;
-            dxf.writeLine(*dw, DL_LineData(xAt(*side, sign * (h - w)), sign * (h - w), 0.0, rimX + inward * w, sign * h, 0.0),
-                          edge);
+
+    // The DIMENSION entity of a dimension, naming its block.
+    void dimensionEntity(DL_WriterA& dw, const Dimension& d) const
+    {
+        const bool v = d.vertical;
+        const double height = m_height;
+        dw.dxfString(0, "DIMENSION");
+        dw.handle();
+        dw.dxfString(100, "AcDbEntity");
+        dw.dxfString(8, "DIM");
+        dw.dxfString(100, "AcDbDimension");
+        dw.dxfString(2, d.block);
+        dw.coord(10, v ? d.lineAt : d.x2, v ? d.y2 : d.lineAt);
+        dw.coord(11, v ? d.lineAt - height * 0.4 : (d.x1 + d.x2) / 2, v ? (d.y1 + d.y2) / 2 : d.lineAt + height * 0.4);
+        dw.dxfInt(70, 32);  // linear, its block its own
+        dw.dxfInt(71, 5);
+        dw.dxfReal(42, d.measurement());
+        dw.dxfString(1, d.text);
+        dw.dxfString(3, "Standard");
+        dw.dxfString(100, "AcDbAlignedDimension");
+        dw.coord(13, d.x1, d.y1);
+        dw.coord(14, d.x2, d.y2);
+        dw.dxfReal(50, v ? 90.0 : 0.0);
+        dw.dxfString(100, "AcDbRotatedDimension");
+    }
+
+    // The size, the radii, the table and the source, right of the right side's Øe dimension.
+    void texts(DL_Dxf& dxf, DL_WriterA& dw) const
+    {
+        const double height = m_height, h = m_h;
+        const DL_Attributes table("TABLE", 256, -1, "BYLAYER", 1.0);
+        auto text = [&](double x, double y, const std::string& s) {
+            dxf.writeText(dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, DxfText(s), "Standard", 0.0), table);
+        };
+        const double textX = m_xmax + 6 * height;
+        text(textX, h - height, "D " + shownLength(m_lens.lensSize));
+        text(textX, h - 2.5 * height, "T " + shownLength(m_T));
+        text(textX, h - 4 * height, "R1 " + RadiusText(m_lens.leftRadius));
+        double lineY = h - 5.5 * height;
+        if (m_lens.lensForm != LensForm::PlanoConvex) {
+            text(textX, lineY, "R2 " + RadiusText(m_lens.rightRadius));
+            lineY -= 1.5 * height;
+        }
+        for (const std::string& line : m_lens.table) {
+            lineY -= 1.5 * height;
+            text(textX, lineY, line);
+        }
+        if (!m_lens.source.empty()) {
+            lineY -= 3 * height;
+            text(textX, lineY, "出典：" + m_lens.source);
         }
     }
-    dxf.writeLine(*dw, DL_LineData(-1.0, 0.0, 0.0, T + 1.0, 0.0, 0.0), DL_Attributes("AXIS", 256, -1, "BYLAYER", 1.0));
-    for (const Dimension& d : dimensions) {
-        const bool v = d.vertical;
-        dw->dxfString(0, "DIMENSION");
-        dw->handle();
-        dw->dxfString(100, "AcDbEntity");
-        dw->dxfString(8, "DIM");
-        dw->dxfString(100, "AcDbDimension");
-        dw->dxfString(2, d.block);
-        dw->coord(10, v ? d.lineAt : d.x2, v ? d.y2 : d.lineAt);
-        dw->coord(11, v ? d.lineAt - height * 0.4 : (d.x1 + d.x2) / 2, v ? (d.y1 + d.y2) / 2 : d.lineAt + height * 0.4);
-        dw->dxfInt(70, 32);  // linear, its block its own
-        dw->dxfInt(71, 5);
-        dw->dxfReal(42, d.measurement());
-        dw->dxfString(1, d.text);
-        dw->dxfString(3, "Standard");
-        dw->dxfString(100, "AcDbAlignedDimension");
-        dw->coord(13, d.x1, d.y1);
-        dw->coord(14, d.x2, d.y2);
-        dw->dxfReal(50, v ? 90.0 : 0.0);
-        dw->dxfString(100, "AcDbRotatedDimension");
-    }
-    const DL_Attributes table("TABLE", 256, -1, "BYLAYER", 1.0);
-    auto text = [&](double x, double y, const std::string& s) {
-        dxf.writeText(*dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, DxfText(s), "Standard", 0.0), table);
-    };
-    // The texts stand right of the right side's Øe dimension.
-    const double textX = xmax + 6 * height;
-    text(textX, h - height, "D " + shownLength(lens.lensSize));
-    text(textX, h - 2.5 * height, "T " + shownLength(T));
-    text(textX, h - 4 * height, "R1 " + RadiusText(lens.leftRadius));
-    double lineY = h - 5.5 * height;
-    if (lens.lensForm != LensForm::PlanoConvex) {
-        text(textX, lineY, "R2 " + RadiusText(lens.rightRadius));
-        lineY -= 1.5 * height;
-    }
-    for (const std::string& line : lens.table) {
-        lineY -= 1.5 * height;
-        text(textX, lineY, line);
-    }
-    if (!lens.source.empty()) {
-        lineY -= 3 * height;
-        text(textX, lineY, "出典：" + lens.source);
-    }
-    dw->sectionEnd();
 
-    // No OBJECTS section: dxflib's names owners that are not there; readers make their own.
-    dw->dxfEOF();
-    dw->close();
-    dw.reset();
-    // The writer tells of no failure: a file that does not end with EOF was cut short.
+    const DxfLens& m_lens;
+    double m_h, m_T;
+    Side m_left, m_right;
+    double m_xmin = 0, m_xmax = 0;
+    double m_height = 2.5;  // text height (mm)
+    std::vector<Dimension> m_dimensions;
+};
+
+} // namespace
+
+void WriteLensDxf(const std::string& path, const DxfLens& lens)
+{
+    SectionDxf section(lens);
+    try {
+        CheckOutputPath(path);
+    } catch (const FileError& e) {
+        throw DxfError(e.what());
+    }
     std::string bytes;
     try {
-        bytes = ReadFileBytes(temporary, MaxDxfSize);
-    } catch (const FileError& e) {
+        bytes = section.bytes();
+    } catch (const DxfError& e) {
         throw DxfError(ValidUtf8(path) + " に書き込めません（" + e.what() + "）");
     }
-    if (bytes.size() > MaxDxfSize || bytes.size() < 8 || bytes.find("EOF", bytes.size() - 8) == std::string::npos)
-        throw DxfError(ValidUtf8(path) + " に書き込めません（一時ファイルが途中で切れています）");
     try {
         WriteOutputFile(path, bytes);
     } catch (const FileError& e) {
