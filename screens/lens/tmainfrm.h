@@ -9,6 +9,8 @@
 #include <functional>
 
 class EntryField;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class RadioGroup;
@@ -156,6 +158,11 @@ protected:
 
 private:
     void buildLayout();
+    QWidget* specPanel();
+    QWidget* customerPanel();
+    QLayout* buttonRow();
+    QWidget* confirmationPanel();
+    QGridLayout* summaryGrid();
     void connectReactions();
     bool checkPresence();
     bool checkRanges();

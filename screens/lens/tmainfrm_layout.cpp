@@ -69,11 +69,100 @@ QWidget* row(std::initializer_list<QWidget*> widgets)
     return holder;
 }
 
+// A side's panel: its form and kind, the spherical accuracy fields and the PV field.
+QGroupBox* sidePanel(const QString& title, QLabel*& shape, QLabel*& kind, const QString& shapeName,
+                     const QString& kindName, const QString& kindCaption, const std::array<EntryField*, 4>& fields)
+{
+    auto* box = new QGroupBox(title);
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(4);
+    shape = namedLabel(shapeName, QStringLiteral("凸面"));
+    kind = namedLabel(kindName, kindCaption);
+    g->addWidget(text(QStringLiteral("形状＝")), 0, 0);
+    g->addWidget(shape, 0, 1, 1, 2);
+    g->addWidget(text(QStringLiteral("分類＝")), 1, 0);
+    g->addWidget(kind, 1, 1, 1, 2);
+    g->addWidget(heading(QStringLiteral("球面精度")), 2, 0, 1, 3);
+    const char* captions[] = {"アス＝", "クセ＝", "ニュートン＝"};
+    for (int i = 0; i < 3; ++i) {
+        g->addWidget(text(QString::fromUtf8(captions[i])), 3 + i, 0);
+        g->addWidget(fields[static_cast<size_t>(i)], 3 + i, 1);
+        g->addWidget(text(QStringLiteral("本")), 3 + i, 2);
+    }
+    g->addWidget(heading(QStringLiteral("非球面精度")), 6, 0, 1, 3);
+    g->addWidget(text(QStringLiteral("PV値±")), 7, 0);
+    g->addWidget(fields[3], 7, 1);
+    g->addWidget(text(QStringLiteral("μm")), 7, 2);
+    g->setColumnStretch(2, 1);
+    return box;
+}
+
+// A side's prescription as the finish published it: R, K and each term's mantissa and exponent.
+QGroupBox* prescriptionTable(const QString& title, const QString& side, QLabel*& radius, QLabel*& k,
+                             std::array<QLabel*, 21>& a, std::array<QLabel*, 21>& e)
+{
+    auto* box = new QGroupBox(title);
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(1);
+    g->setHorizontalSpacing(4);
+    // Wide enough for a typed mantissa such as -0.1585502565845.
+    const int numberWidth = QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("-0.15855025658450")) + 12;
+    radius = value(QStringLiteral("Lb_%1Radius").arg(side), QStringLiteral("56.235686"), numberWidth);
+    k = value(QStringLiteral("Lb_%1K").arg(side), QStringLiteral("-0.56896"), numberWidth);
+    g->addWidget(text(QStringLiteral("半径Ｒ（Ｒａｄｉｕｓ）＝")), 0, 0, 1, 2);
+    g->addWidget(radius, 0, 2, 1, 3);
+    g->addWidget(text(QStringLiteral("円錐定数（Ｋ）　　＝")), 1, 0, 1, 2);
+    g->addWidget(k, 1, 2, 1, 3);
+    for (int i = 1; i <= 20; ++i) {
+        a[i] = value(QStringLiteral("Lb_%1A%2").arg(side).arg(i), QStringLiteral("-0.2356890587"), numberWidth);
+        e[i] = value(QStringLiteral("Lb_%1E%2").arg(side).arg(i), QStringLiteral("12"), 36);
+        g->addWidget(text(QStringLiteral("A%1=").arg(i)), i + 1, 1);
+        g->addWidget(a[i], i + 1, 2);
+        g->addWidget(text(QStringLiteral("E-")), i + 1, 3);
+        g->addWidget(e[i], i + 1, 4);
+    }
+    g->setColumnStretch(2, 1);
+    return box;
+}
+
 } // namespace
 
 void TMainFrm::buildLayout()
 {
-    // Specification block.
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(specPanel());
+    auto* sides = new QHBoxLayout;
+    Ed_LeftAsu = specEntry(SpecField::LeftAsu, 60);
+    Ed_LeftKuse = specEntry(SpecField::LeftKuse, 60);
+    Ed_LeftNt = specEntry(SpecField::LeftNt, 60);
+    Ed_LeftPV = specEntry(SpecField::LeftPV, 60);
+    Ed_RightAsu = specEntry(SpecField::RightAsu, 60);
+    Ed_RightKuse = specEntry(SpecField::RightKuse, 60);
+    Ed_RightNt = specEntry(SpecField::RightNt, 60);
+    Ed_RightPV = specEntry(SpecField::RightPV, 60);
+    sides->addWidget(sidePanel(QStringLiteral("レンズの左側"), Lbleft, LbLeftAS, QStringLiteral("Lbleft"),
+                               QStringLiteral("LbLeftAS"), QStringLiteral("非球面"),
+                               {Ed_LeftAsu, Ed_LeftKuse, Ed_LeftNt, Ed_LeftPV}));
+    sides->addWidget(sidePanel(QStringLiteral("レンズの右側"), Lbright, LbrightAS, QStringLiteral("Lbright"),
+                               QStringLiteral("LbrightAS"), QStringLiteral("球面"),
+                               {Ed_RightAsu, Ed_RightKuse, Ed_RightNt, Ed_RightPV}));
+    leftColumn->addLayout(sides);
+    leftColumn->addWidget(customerPanel());
+    leftColumn->addStretch(1);
+    leftColumn->addLayout(buttonRow());
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(leftColumn, 0);
+    top->addWidget(confirmationPanel(), 1);
+
+    m_specFields = {Ed_LensSize, Ed_Yukoukei, Ed_LensSeido, Ed_Thickness, Ed_ThicknessSeido, Ed_Koujiku,
+                    Ed_LeftAsu, Ed_LeftKuse, Ed_LeftNt, Ed_LeftPV, Ed_RightAsu, Ed_RightKuse, Ed_RightNt,
+                    Ed_RightPV};
+}
+
+// The specification: sizes, form, kinds of the sides, thickness and optical axis.
+QWidget* TMainFrm::specPanel()
+{
     Ed_LensSize = specEntry(SpecField::LensSize);
     Ed_Yukoukei = specEntry(SpecField::Yukoukei);
     Ed_LensSeido = specEntry(SpecField::LensSeido);
@@ -120,50 +209,11 @@ void TMainFrm::buildLayout()
                 {text(QStringLiteral("″")), text(QStringLiteral("（秒単位）"))});
     spec->setColumnStretch(2, 1);
 
-    // Side panels.
-    auto sidePanel = [](const QString& title, QLabel*& shape, QLabel*& kind, const QString& shapeName,
-                        const QString& kindName, const QString& kindCaption, EntryField*& asu, EntryField*& kuse,
-                        EntryField*& nt, EntryField*& pv, const QString& side) {
-        auto* box = new QGroupBox(title);
-        auto* g = new QGridLayout(box);
-        g->setVerticalSpacing(4);
-        shape = namedLabel(shapeName, QStringLiteral("凸面"));
-        kind = namedLabel(kindName, kindCaption);
-        const int first = side == QLatin1String("Left") ? int(SpecField::LeftAsu) : int(SpecField::RightAsu);
-        asu = specEntry(SpecField(first), 60);
-        kuse = specEntry(SpecField(first + 1), 60);
-        nt = specEntry(SpecField(first + 2), 60);
-        pv = specEntry(SpecField(first + 3), 60);
-        g->addWidget(text(QStringLiteral("形状＝")), 0, 0);
-        g->addWidget(shape, 0, 1, 1, 2);
-        g->addWidget(text(QStringLiteral("分類＝")), 1, 0);
-        g->addWidget(kind, 1, 1, 1, 2);
-        g->addWidget(heading(QStringLiteral("球面精度")), 2, 0, 1, 3);
-        g->addWidget(text(QStringLiteral("アス＝")), 3, 0);
-        g->addWidget(asu, 3, 1);
-        g->addWidget(text(QStringLiteral("本")), 3, 2);
-        g->addWidget(text(QStringLiteral("クセ＝")), 4, 0);
-        g->addWidget(kuse, 4, 1);
-        g->addWidget(text(QStringLiteral("本")), 4, 2);
-        g->addWidget(text(QStringLiteral("ニュートン＝")), 5, 0);
-        g->addWidget(nt, 5, 1);
-        g->addWidget(text(QStringLiteral("本")), 5, 2);
-        g->addWidget(heading(QStringLiteral("非球面精度")), 6, 0, 1, 3);
-        g->addWidget(text(QStringLiteral("PV値±")), 7, 0);
-        g->addWidget(pv, 7, 1);
-        g->addWidget(text(QStringLiteral("μm")), 7, 2);
-        g->setColumnStretch(2, 1);
-        return box;
-    };
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(sidePanel(QStringLiteral("レンズの左側"), Lbleft, LbLeftAS, QStringLiteral("Lbleft"),
-                               QStringLiteral("LbLeftAS"), QStringLiteral("非球面"), Ed_LeftAsu, Ed_LeftKuse,
-                               Ed_LeftNt, Ed_LeftPV, QStringLiteral("Left")));
-    sides->addWidget(sidePanel(QStringLiteral("レンズの右側"), Lbright, LbrightAS, QStringLiteral("Lbright"),
-                               QStringLiteral("LbrightAS"), QStringLiteral("球面"), Ed_RightAsu, Ed_RightKuse,
-                               Ed_RightNt, Ed_RightPV, QStringLiteral("Right")));
+    return specBox;
+}
 
-    // Customer fields.
+QWidget* TMainFrm::customerPanel()
+{
     Ed_Syamei = field(QStringLiteral("Ed_Syamei"), QString::fromUtf8(CustomerLayoutTexts[0]), 240);
     Ed_Tantou = field(QStringLiteral("Ed_Tantou"), QString::fromUtf8(CustomerLayoutTexts[1]), 240);
     Ed_Tel = field(QStringLiteral("Ed_Tel"), QString::fromUtf8(CustomerLayoutTexts[2]), 240);
@@ -177,6 +227,11 @@ void TMainFrm::buildLayout()
     customer->addWidget(Ed_Tel, 2, 1);
     customer->setColumnStretch(2, 1);
 
+    return customerBox;
+}
+
+QLayout* TMainFrm::buttonRow()
+{
     Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("図面表示"));
     Kentou_Btn = namedButton(QStringLiteral("Kentou_Btn"), QStringLiteral("Ｘ軸移動回数表示"));
     Kentou_Btn->setEnabled(false);
@@ -186,16 +241,33 @@ void TMainFrm::buildLayout()
     for (QPushButton* b : {Button1, Kentou_Btn, ClearButton, Close_Btn})
         buttons->addWidget(b);
 
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(specBox);
-    leftColumn->addLayout(sides);
-    leftColumn->addWidget(customerBox);
-    leftColumn->addStretch(1);
-    leftColumn->addLayout(buttons);
+    return buttons;
+}
 
-    // Confirmation panel.
+// The confirmation panel: the specification as checked, each side's accuracy, both prescriptions
+// and the surface buttons.
+QWidget* TMainFrm::confirmationPanel()
+{
     auto* confirmBox = new QGroupBox(QStringLiteral("入力項目の確認"));
     auto* confirm = new QVBoxLayout(confirmBox);
+    confirm->addLayout(summaryGrid());
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(prescriptionTable(QStringLiteral("左側レンズ入力値"), QStringLiteral("Left"), Lb_LeftRadius,
+                                        Lb_LeftK, Lb_LeftA, Lb_LeftE));
+    tables->addWidget(prescriptionTable(QStringLiteral("右側レンズ入力値"), QStringLiteral("Right"), Lb_RightRadius,
+                                        Lb_RightK, Lb_RightA, Lb_RightE));
+    confirm->addLayout(tables);
+    Button_LeftHyouji = namedButton(QStringLiteral("Button_LeftHyouji"), QStringLiteral("レンズ左側入力ボタン"), RedText);
+    Button_RightHyouji = namedButton(QStringLiteral("Button_RightHyouji"), QStringLiteral("レンズ右側入力ボタン"), RedText);
+    auto* surfaceButtons = new QHBoxLayout;
+    surfaceButtons->addWidget(Button_LeftHyouji);
+    surfaceButtons->addWidget(Button_RightHyouji);
+    confirm->addLayout(surfaceButtons);
+    return confirmBox;
+}
+
+QGridLayout* TMainFrm::summaryGrid()
+{
     auto* summary = new QGridLayout;
     summary->setVerticalSpacing(3);
     Lb_LensSize = value(QStringLiteral("Lb_LensSize"), QStringLiteral("45.50"));
@@ -260,52 +332,5 @@ void TMainFrm::buildLayout()
     summary->addWidget(row({Lb_AsuPV5, Lb_Tani2}), 10, 3);
     summary->setColumnStretch(1, 1);
     summary->setColumnStretch(3, 1);
-    confirm->addLayout(summary);
-
-    // The two prescription tables.
-    auto prescriptionTable = [](const QString& title, const QString& side, QLabel*& radius, QLabel*& k,
-                                std::array<QLabel*, 21>& a, std::array<QLabel*, 21>& e) {
-        auto* box = new QGroupBox(title);
-        auto* g = new QGridLayout(box);
-        g->setVerticalSpacing(1);
-        g->setHorizontalSpacing(4);
-        // Wide enough for a typed mantissa such as -0.1585502565845.
-        const int numberWidth = QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("-0.15855025658450")) + 12;
-        radius = value(QStringLiteral("Lb_%1Radius").arg(side), QStringLiteral("56.235686"), numberWidth);
-        k = value(QStringLiteral("Lb_%1K").arg(side), QStringLiteral("-0.56896"), numberWidth);
-        g->addWidget(text(QStringLiteral("半径Ｒ（Ｒａｄｉｕｓ）＝")), 0, 0, 1, 2);
-        g->addWidget(radius, 0, 2, 1, 3);
-        g->addWidget(text(QStringLiteral("円錐定数（Ｋ）　　＝")), 1, 0, 1, 2);
-        g->addWidget(k, 1, 2, 1, 3);
-        for (int i = 1; i <= 20; ++i) {
-            a[i] = value(QStringLiteral("Lb_%1A%2").arg(side).arg(i), QStringLiteral("-0.2356890587"), numberWidth);
-            e[i] = value(QStringLiteral("Lb_%1E%2").arg(side).arg(i), QStringLiteral("12"), 36);
-            g->addWidget(text(QStringLiteral("A%1=").arg(i)), i + 1, 1);
-            g->addWidget(a[i], i + 1, 2);
-            g->addWidget(text(QStringLiteral("E-")), i + 1, 3);
-            g->addWidget(e[i], i + 1, 4);
-        }
-        g->setColumnStretch(2, 1);
-        return box;
-    };
-    auto* tables = new QHBoxLayout;
-    tables->addWidget(prescriptionTable(QStringLiteral("左側レンズ入力値"), QStringLiteral("Left"), Lb_LeftRadius,
-                                        Lb_LeftK, Lb_LeftA, Lb_LeftE));
-    tables->addWidget(prescriptionTable(QStringLiteral("右側レンズ入力値"), QStringLiteral("Right"), Lb_RightRadius,
-                                        Lb_RightK, Lb_RightA, Lb_RightE));
-    confirm->addLayout(tables);
-    Button_LeftHyouji = namedButton(QStringLiteral("Button_LeftHyouji"), QStringLiteral("レンズ左側入力ボタン"), RedText);
-    Button_RightHyouji = namedButton(QStringLiteral("Button_RightHyouji"), QStringLiteral("レンズ右側入力ボタン"), RedText);
-    auto* surfaceButtons = new QHBoxLayout;
-    surfaceButtons->addWidget(Button_LeftHyouji);
-    surfaceButtons->addWidget(Button_RightHyouji);
-    confirm->addLayout(surfaceButtons);
-
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(leftColumn, 0);
-    top->addWidget(confirmBox, 1);
-
-    m_specFields = {Ed_LensSize, Ed_Yukoukei, Ed_LensSeido, Ed_Thickness, Ed_ThicknessSeido, Ed_Koujiku,
-                    Ed_LeftAsu, Ed_LeftKuse, Ed_LeftNt, Ed_LeftPV, Ed_RightAsu, Ed_RightKuse, Ed_RightNt,
-                    Ed_RightPV};
+    return summary;
 }
