@@ -29,7 +29,7 @@ std::string refusalText(int side)
 }
 
 SideReport finish(const SurfacePrescription& surface, int32_t side, const LensJob& job, AnalysisState& state,
-                  SagProfile& profile, SideSeries* series)
+                  SagProfile& profile, SideSeries* series, WalkWatch* watch)
 {
     SurfacePrescription p = surface;
     SideReport report;
@@ -47,7 +47,7 @@ SideReport finish(const SurfacePrescription& surface, int32_t side, const LensJo
     input.lensSize = job.lensSize;
     input.lensForm = job.lensForm;
     input.thickness = job.thickness;
-    const RunResult run = series ? AnalyseSurface(state, input, profile, *series) : AnalyseSurface(state, input, profile);
+    const RunResult run = AnalyseSurface(state, input, profile, series, watch);
     report.endSag = run.endZ;
     report.finalAngle = state.FinalAngle;
     report.finalAngleShown = run.finalAngleShown;
@@ -100,7 +100,7 @@ SurfaceShape ShapeOf(const SurfacePrescription& surface)
 }
 
 LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile, SideSeries* leftSeries,
-                       SideSeries* rightSeries)
+                       SideSeries* rightSeries, WalkWatch* watch)
 {
     checkRanges(job);
     const bool planoConvex = job.lensForm == LensForm::PlanoConvex;
@@ -109,14 +109,22 @@ LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& 
 
     AnalysisState state;
     LensReport report;
-    report.left = finish(job.left, 1, job, state, leftProfile, leftSeries);
+    report.left = finish(job.left, 1, job, state, leftProfile, leftSeries, watch);
     if (!planoConvex)
-        report.right = finish(*job.right, 2, job, state, rightProfile, rightSeries);
-    report.edgeThickness = state.EdgeThickness;
+        report.right = finish(*job.right, 2, job, state, rightProfile, rightSeries, watch);
+    SetCentreThickness(report, job);
+    return report;
+}
 
+void SetCentreThickness(LensReport& report, const LensJob& job)
+{
+    // As the last finish leaves it: from the end sags, the right one 0 for 平凸.
+    AnalysisState state;
+    state.EdgeThickness = report.edgeThickness;
+    ComputeEdgeThickness(state, job.lensForm, job.thickness, report.left.endSag, report.right ? report.right->endSag : 0.0);
+    report.edgeThickness = state.EdgeThickness;
     const SideReport none;
     const SideReport& right = report.right ? *report.right : none;
-    report.notes = SheetNotes(state.EdgeThickness, report.left.inflection ? 1 : 0, report.left.finalAngleShown,
+    report.notes = SheetNotes(report.edgeThickness, report.left.inflection ? 1 : 0, report.left.finalAngleShown,
                               right.inflection ? 1 : 0, right.finalAngleShown);
-    return report;
 }

@@ -74,5 +74,9 @@ double RimThickness(const LensJob& job);
 // The lens check's range rules for the lens size and thickness, the finish of the
 // left surface, then of the right (skipped for 平凸), then the sheet's notes.
 // With series, each side's walk is also recorded for the analysis graphs.
+// With a watch, whatever else is to be learnt rides on the walks.
 LensReport AnalyseLens(const LensJob& job, SagProfile& leftProfile, SagProfile& rightProfile,
-                       SideSeries* leftSeries = nullptr, SideSeries* rightSeries = nullptr);
+                       SideSeries* leftSeries = nullptr, SideSeries* rightSeries = nullptr, WalkWatch* watch = nullptr);
+// The report's edge thickness and notes for the job's centre thickness: a change of thickness
+// moves no sag, so its walks stay as they were.
+void SetCentreThickness(LensReport& report, const LensJob& job);

@@ -89,7 +89,7 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
     try {
         out.lens = ParseLensFile(text);
         out.job = ReadLensJob(out.lens);
-        out.judgement = JudgeLens(out.lens, {toolRadius, true});
+        out.judgement = JudgeLens(out.lens, {toolRadius, true}, left, right);
         // What the program refuses is refused here too, where its road stops: at the check, whose
         // last failed rule stays on view, else at the left finish before the right one.
         for (const JudgedReason& reason : out.judgement.reasons)
@@ -100,7 +100,10 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
                 out.error = reason.text;
         if (!out.error.empty())
             return out;
-        out.result = AnalyseLens(out.job, left, right);
+        // The judgement's own walks: the lens is not walked again.
+        if (!out.judgement.report)
+            throw LensJobError("解析できません");
+        out.result = *out.judgement.report;
         out.report = ReportJson(out.result, toolRadius, &out.judgement);
         out.ok = true;
     } catch (const InputError& e) {

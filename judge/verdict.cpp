@@ -75,6 +75,37 @@ bool aspheric(const std::optional<LensFileSurface>& s)
     return s && (s->kind ? *s->kind : DerivedKind(*s)) == SurfaceKind::Aspheric;
 }
 
+// The walks of a lens's sides, and the whole lens's thickness that rode on them: what a change
+// of anything but the lens size leaves as it is.
+struct Walked {
+    std::optional<LensReport> report;         // both finishes passed
+    std::vector<JudgedReason> finishes;       // the finishes that refused
+    LensPassOffsets pass;
+};
+
+Walked walkLens(const LensJob& job, double toolRadius, SagProfile* leftProfile, SagProfile* rightProfile)
+{
+    Walked w;
+    std::unique_ptr<SagProfile> ownLeft, ownRight;
+    if (!leftProfile || !rightProfile) {
+        ownLeft = std::make_unique<SagProfile>();
+        ownRight = std::make_unique<SagProfile>();
+    }
+    LensPassWatch watch(job.lensForm, job.lensSize, toolRadius);
+    try {
+        w.report = AnalyseLens(job, leftProfile ? *leftProfile : *ownLeft, rightProfile ? *rightProfile : *ownRight, nullptr,
+                               nullptr, &watch);
+        w.pass = watch.result();
+    } catch (const FinishError& e) {
+        // The road stops at the left finish; the verdict tells of both.
+        w.finishes.push_back({e.side() == 1 ? Reason::LeftFinish : Reason::RightFinish, e.what()});
+        if (e.side() == 1 && job.lensForm != LensForm::PlanoConvex && job.right)
+            if (const std::optional<std::string> right = FinishRefusal(*job.right, 2, job))
+                w.finishes.push_back({Reason::RightFinish, *right});
+    }
+    return w;
+}
+
 // What the walks and the pass leave for working out remedies.
 struct Records {
     LensJob job;
@@ -88,6 +119,7 @@ struct Records {
     bool leftAspheric = false, rightAspheric = false;
     int leftPV = 1, rightPV = 1;
     std::vector<JudgedReason> reasons;  // the lens's own, which no remedy may add to
+    std::shared_ptr<const Walked> walked;  // for changes that leave the size as it is
 };
 
 std::string tenth(double v)
@@ -152,7 +184,8 @@ void merge(LensChanges& into, const LensChanges& more)
 }
 
 LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* records,
-                    SagProfile* leftProfile = nullptr, SagProfile* rightProfile = nullptr);
+                    SagProfile* leftProfile = nullptr, SagProfile* rightProfile = nullptr,
+                    std::shared_ptr<const Walked> walked = nullptr);
 
 // The keys a judgement has that the lens did not: what a change would bring.
 std::vector<Reason> broughtBy(const LensJudgement& changed, const std::vector<JudgedReason>& own)
@@ -200,7 +233,11 @@ public:
         auto found = m_judged.find(changes);
         if (found == m_judged.end()) {
             const JudgeOptions again{m_options.toolRadius, false};
-            found = m_judged.emplace(changes, judge(WithChanges(m_lens, changes), again, nullptr)).first;
+            // A change of anything but the size moves no sag: the lens's own walks serve.
+            const bool resized = std::any_of(changes.begin(), changes.end(), [](const auto& c) { return c.first == "LensSize"; });
+            const std::shared_ptr<const Walked> walked = resized ? nullptr : m_records.walked;
+            found = m_judged.emplace(changes, judge(WithChanges(m_lens, changes), again, nullptr, nullptr, nullptr, walked))
+                        .first;
         }
         return found->second;
     }
@@ -376,23 +413,17 @@ void addReason(std::vector<JudgedReason>& reasons, Reason key, const std::string
         found->text = text;
 }
 
-LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep, SagProfile* leftProfile,
-                    SagProfile* rightProfile)
+// The whole specification check, on the lens's values or the defaults; whether the lens can be walked.
+bool checkSpecification(const LensFile& lens, const LensJob& job, LensJudgement& out, Records& records)
 {
-    LensJudgement out;
-    Records records;
-    records.job = ReadLensJob(lens);
-    const LensJob& job = records.job;
-
-    // The whole specification check, on the lens's values or the defaults.
     LensSpec spec;
     spec.LensSize = job.lensSize;
     spec.Thickness = job.thickness;
     spec.Yukoukei = records.yukoukei = FileNumberOr(lens[SpecField::Yukoukei], job.lensSize - 2, "Yukoukei");
     spec.LensSeido = FileNumberOr(lens[SpecField::LensSeido], 0.05, "LensSeido");
     spec.ThicknessSeido = FileNumberOr(lens[SpecField::ThicknessSeido], 0.05, "ThicknessSeido");
-    const int leftPV = out.leftPV = records.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
-    const int rightPV = out.rightPV = records.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
+    out.leftPV = records.leftPV = pvOr(lens[SpecField::LeftPV], "LeftPV");
+    out.rightPV = records.rightPV = pvOr(lens[SpecField::RightPV], "RightPV");
     records.leftAspheric = aspheric(lens.left);
     records.rightAspheric = job.lensForm != LensForm::PlanoConvex && aspheric(lens.right);
     bool walkable = true;
@@ -404,92 +435,92 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         addReason(out.reasons, keys.at(rule->field), rule->message);
         walkable = walkable && rule->field != SpecField::LensSize && rule->field != SpecField::Thickness;
     }
+    return walkable;
+}
+
+// What the walked lens is judged for besides the check and the finishes: the sheet's notes, the
+// whole lens's thickness, the tool and the A1 remarks; the conditions apart.
+void judgeWalked(const LensJob& job, const JudgeOptions& options, Records& records, LensJudgement& out,
+                 std::vector<JudgedReason>& conditions)
+{
+    const LensReport& r = *out.report;
+    if (!(r.edgeThickness > 1))
+        out.reasons.push_back({Reason::EdgeThickness, SheetNoteText(SheetNote::EdgeThickness)});
+    auto side = [&](const SideReport& s, bool left) {
+        if (s.inflection)
+            conditions.push_back({left ? Reason::LeftInflection : Reason::RightInflection,
+                                  SheetNoteText(left ? SheetNote::LeftInflection : SheetNote::RightInflection)});
+        if (s.finalAngleShown >= SlopeLimitDegrees)
+            conditions.push_back({left ? Reason::LeftFinalAngle : Reason::RightFinalAngle,
+                                  SheetNoteText(left ? SheetNote::LeftFinalAngle : SheetNote::RightFinalAngle)});
+    };
+    side(r.left, true);
+    if (r.right)
+        side(*r.right, false);
+
+    const LensPass pass = PassAt(records.walked->pass, job.thickness);
+    out.thinnest = TruncThickness(pass.thinnest);
+    out.thinnestHeight = pass.thinnestHeight;
+    out.thicknessNote =
+        ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight, pass.rimIncluded);
+    if (out.thicknessNote)
+        out.reasons.push_back({out.thicknessNote->crossing ? Reason::Crossing : Reason::Thinnest,
+                               ThicknessNoteText(*out.thicknessNote)});
+    auto tool = [&](const SideReport& s, bool left) {
+        if (!BelowToolRadius(s.figures, options.toolRadius))
+            return;
+        out.reasons.push_back({left ? Reason::LeftToolRadius : Reason::RightToolRadius,
+                               std::string(left ? "左側" : "右側") + "の局所曲率半径 " +
+                                   FormatFixed(s.figures.localRadiusMin, 2) + " mm（中心から " +
+                                   FormatFixed(s.figures.localRadiusHeight, 1) + " mm）が工具半径 " +
+                                   ShownDecimal(options.toolRadius, LengthDecimals) + " mm より小さいため、工具が届きません"});
+    };
+    tool(r.left, true);
+    if (r.right)
+        tool(*r.right, false);
+    // The sheet's edge thickness keeps the walk's rule, which leaves A1 out.
+    for (const bool left : {true, false}) {
+        const SurfacePrescription* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
+        if (s && s->A[1] != 0)
+            out.remarks.push_back({left ? Reason::LeftA1 : Reason::RightA1,
+                                   std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +
+                                       FormatFixed(TruncThickness(RimThickness(job)), 4) + " mm）"});
+    }
+
+    records.edgeOffset = FormThickness(job.lensForm, 0.0, r.left.endSag, r.right ? r.right->endSag : 0.0);
+    records.interiorOffset = pass.interiorOffset;
+    records.rimOffset = records.walked->pass.rim;
+    records.rimIncluded = pass.rimIncluded;
+    records.leftInflection = r.left.inflectionY;
+    records.rightInflection = r.right ? r.right->inflectionY : NAN;
+    records.left = pass.left;
+    records.right = pass.right;
+}
+
+LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* keep, SagProfile* leftProfile,
+                    SagProfile* rightProfile, std::shared_ptr<const Walked> walked)
+{
+    LensJudgement out;
+    Records records;
+    records.job = ReadLensJob(lens);
+    const LensJob& job = records.job;
+    const bool walkable = checkSpecification(lens, job, out, records);
 
     std::vector<JudgedReason> conditions;
-    LensPass pass;
     if (walkable) {
-        std::unique_ptr<SagProfile> ownLeft, ownRight;
-        if (!leftProfile || !rightProfile) {
-            ownLeft = std::make_unique<SagProfile>();
-            ownRight = std::make_unique<SagProfile>();
-        }
-        try {
-            out.report = AnalyseLens(job, leftProfile ? *leftProfile : *ownLeft, rightProfile ? *rightProfile : *ownRight);
-        } catch (const FinishError& e) {
-            // The road stops at the left finish; the verdict tells of both.
-            out.reasons.push_back({e.side() == 1 ? Reason::LeftFinish : Reason::RightFinish, e.what()});
-            if (e.side() == 1 && job.lensForm != LensForm::PlanoConvex && job.right)
-                if (const std::optional<std::string> right = FinishRefusal(*job.right, 2, job))
-                    out.reasons.push_back({Reason::RightFinish, *right});
-        }
+        const bool reused = walked != nullptr;
+        records.walked = reused ? std::move(walked)
+                                : std::make_shared<const Walked>(walkLens(job, options.toolRadius, leftProfile, rightProfile));
+        out.report = records.walked->report;
+        if (reused && out.report)
+            SetCentreThickness(*out.report, job);
+        out.reasons.insert(out.reasons.end(), records.walked->finishes.begin(), records.walked->finishes.end());
     }
-    if (out.report) {
-        const LensReport& r = *out.report;
-        if (!(r.edgeThickness > 1))
-            out.reasons.push_back({Reason::EdgeThickness, SheetNoteText(SheetNote::EdgeThickness)});
-        auto side = [&](const SideReport& s, bool left) {
-            if (s.inflection)
-                conditions.push_back({left ? Reason::LeftInflection : Reason::RightInflection,
-                                      SheetNoteText(left ? SheetNote::LeftInflection : SheetNote::RightInflection)});
-            if (s.finalAngleShown >= SlopeLimitDegrees)
-                conditions.push_back({left ? Reason::LeftFinalAngle : Reason::RightFinalAngle,
-                                      SheetNoteText(left ? SheetNote::LeftFinalAngle : SheetNote::RightFinalAngle)});
-        };
-        side(r.left, true);
-        if (r.right)
-            side(*r.right, false);
-
-        LensPassInput in;
-        in.left = ShapeOf(job.left);
-        if (job.right && job.lensForm != LensForm::PlanoConvex)
-            in.right = ShapeOf(*job.right);
-        in.lensForm = job.lensForm;
-        in.thickness = job.thickness;
-        in.lensSize = job.lensSize;
-        in.toolRadius = options.toolRadius;
-        pass = WalkLens(in);
-        out.thinnest = TruncThickness(pass.thinnest);
-        out.thinnestHeight = pass.thinnestHeight;
-        out.thicknessNote =
-            ThicknessNoteOf(pass.thinnest, pass.thinnestHeight, pass.rimHeight, pass.crossingHeight, pass.rimIncluded);
-        if (out.thicknessNote)
-            out.reasons.push_back({out.thicknessNote->crossing ? Reason::Crossing : Reason::Thinnest,
-                                   ThicknessNoteText(*out.thicknessNote)});
-        auto tool = [&](const SideReport& s, bool left) {
-            if (!BelowToolRadius(s.figures, options.toolRadius))
-                return;
-            out.reasons.push_back({left ? Reason::LeftToolRadius : Reason::RightToolRadius,
-                                   std::string(left ? "左側" : "右側") + "の局所曲率半径 " +
-                                       FormatFixed(s.figures.localRadiusMin, 2) + " mm（中心から " +
-                                       FormatFixed(s.figures.localRadiusHeight, 1) + " mm）が工具半径 " +
-                                       ShownDecimal(options.toolRadius, LengthDecimals) +
-                                       " mm より小さいため、工具が届きません"});
-        };
-        tool(r.left, true);
-        if (r.right)
-            tool(*r.right, false);
-        // The sheet's edge thickness keeps the walk's rule, which leaves A1 out.
-        const double rim = RimThickness(job);
-        for (const bool left : {true, false}) {
-            const SurfacePrescription* s = left ? &job.left : job.lensForm != LensForm::PlanoConvex && job.right ? &*job.right : nullptr;
-            if (s && s->A[1] != 0)
-                out.remarks.push_back({left ? Reason::LeftA1 : Reason::RightA1,
-                                       std::string(left ? "左面" : "右面") + "の A1 の項は図面のコバ厚に入っていません（A1 を入れると " +
-                                           FormatFixed(TruncThickness(rim), 4) + " mm）"});
-        }
-
-        records.edgeOffset = FormThickness(job.lensForm, 0.0, r.left.endSag, r.right ? r.right->endSag : 0.0);
-        records.interiorOffset = pass.interiorOffset;
-        records.rimOffset = pass.rimThickness - job.thickness;
-        records.rimIncluded = pass.rimIncluded;
-        records.leftInflection = r.left.inflectionY;
-        records.rightInflection = r.right ? r.right->inflectionY : NAN;
-        records.left = pass.left;
-        records.right = pass.right;
-    }
+    if (out.report)
+        judgeWalked(job, options, records, out, conditions);
     // A looser form tolerance already asked for meets the conditions: a remark, not a reason.
-    const bool met = (records.leftAspheric || records.rightAspheric) && (!records.leftAspheric || leftPV >= 5) &&
-                     (!records.rightAspheric || rightPV >= 5);
+    const bool met = (records.leftAspheric || records.rightAspheric) && (!records.leftAspheric || records.leftPV >= 5) &&
+                     (!records.rightAspheric || records.rightPV >= 5);
     for (const JudgedReason& c : conditions)
         (met ? out.remarks : out.reasons).push_back(c);
 
@@ -498,7 +529,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
         out.verdict = !isCondition(reason.key) ? Verdict::Ng : std::max(out.verdict, Verdict::Conditional);
     records.reasons = out.reasons;
     if (keep)
-        *keep = records;
+        *keep = std::move(records);
     return out;
 }
 

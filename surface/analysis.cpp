@@ -410,7 +410,8 @@ private:
 
 // The walk of the fast evaluation: samples evaluated a block at a time, side by side, then
 // taken one by one in order, as every walk takes them.
-RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, SideSeries* series)
+RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& profile, SideSeries* series,
+                   WalkWatch* watch = nullptr)
 {
     prepareVectorUnit();
     const FastEvaluator evaluate(shapeOf(in));
@@ -456,6 +457,8 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
         for (int k = 0; k < B; ++k)
             Ys[k] = static_cast<double>(first + k) * 0.0001;
         evaluate.evaluate(Ys, Zs, slopes, seconds);
+        if (watch)
+            watch->samples(in, Ys, Zs, slopes, seconds);
         figures.prepare(Ys, Zs, slopes, seconds);
         if (Ys[B - 1] <= h) {
             // The whole block is taken. Most blocks count no move, find no inflection, keep no
@@ -538,6 +541,13 @@ RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagPr
 {
     state.AnalysisSide = input.side;
     return fastWalk(state, input, profile, &series);
+}
+
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries* series,
+                         WalkWatch* watch)
+{
+    state.AnalysisSide = input.side;
+    return fastWalk(state, input, profile, series, watch);
 }
 
 RunResult AnalyseSurfaceScalar(AnalysisState& state, const AnalysisInput& input, SagProfile& profile)

@@ -123,6 +123,20 @@ RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagPr
 // The same, recording the side's series for the graphs.
 RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries& series);
 
+// Told of every block of samples a walk evaluates, in order from the first sample, the block that
+// holds the first sample beyond the rim included: whatever else is to be learnt of the samples
+// rides on the walk instead of evaluating the surface again.
+class WalkWatch {
+public:
+    virtual ~WalkWatch() = default;
+    virtual void samples(const AnalysisInput& input, const double (&Y)[FastEvaluator::Block],
+                         const double (&Z)[FastEvaluator::Block], const double (&slope)[FastEvaluator::Block],
+                         const double (&second)[FastEvaluator::Block]) = 0;
+};
+// The walk with a watch, and the series where given.
+RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagProfile& profile, SideSeries* series,
+                         WalkWatch* watch);
+
 // The same run one sample at a time, every angle worked out: the fast walk before it took
 // samples a block at a time; for tests and benchmarks.
 RunResult AnalyseSurfaceScalar(AnalysisState& state, const AnalysisInput& input, SagProfile& profile);

@@ -1,123 +1,125 @@
-// Both sides of a lens walked together on the analysis grid.
+// Both sides of a lens walked together, on the walks themselves.
 #include "surface/lenspass.h"
 
 #include "platform/numbers.h"
-#include "surface/analysis.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
 // Sags computed in a different order differ by an ulp or two; thicknesses closer than this are one.
 constexpr double ThicknessNoise = 1e-9;  // mm
 
-// One side's samples, a block at a time, with what the pass watches on it.
-class SidePass {
-public:
-    SidePass(const SurfaceShape& shape, double sign, double toolRadius)
-        : m_evaluate(shape), m_a1(shape.coefficients.a(1)), m_sign(sign),
-          m_bar(toolRadius > 0 && std::isfinite(toolRadius) ? 1.0 / toolRadius : NAN)
-    {
-    }
-
-    // The walk's samples, and the real surface's sags with A1 for the thickness.
-    void evaluate(const double (&Y)[FastEvaluator::Block])
-    {
-        m_evaluate.evaluate(Y, Z, slope, second);
-        for (int k = 0; k < FastEvaluator::Block; ++k)
-            surfaceZ[k] = m_a1 != 0 ? Z[k] + m_a1 * Y[k] : Z[k];
-    }
-
-    bool hasA1() const { return m_a1 != 0; }
-
-    // Sample k at height Y, a sample of the walk (i ≥ 1); inside: not beyond the rim.
-    void watch(int k, double Y, bool inside, LensPassSide& out) const
-    {
-        if (std::isnan(out.first60) && ReachesSlopeLimit(slope[k]))
-            out.first60 = Y;
-        if (inside && std::isnan(out.firstBelowTool) && !std::isnan(m_bar)) {
-            // κ = sign·Z″·cos³θ where the side is locally concave, as the walk's figures take it.
-            const double x = m_sign * second[k];
-            if (x > 0) {
-                const double cosine = 1.0 / std::sqrt(1.0 + slope[k] * slope[k]);
-                if (x * (cosine * cosine * cosine) > m_bar)
-                    out.firstBelowTool = Y;
-            }
-        }
-    }
-
-    double Z[FastEvaluator::Block]{};
-    double slope[FastEvaluator::Block]{};
-    double second[FastEvaluator::Block]{};
-    double surfaceZ[FastEvaluator::Block]{};
-
-private:
-    FastEvaluator m_evaluate;
-    double m_a1;
-    double m_sign;
-    double m_bar;  // 1 / tool radius
-};
-
 } // namespace
 
-LensPass WalkLens(const LensPassInput& in)
+LensPassWatch::LensPassWatch(LensForm form, double lensSize, double toolRadius)
+    : m_form(form), m_h(lensSize * 0.5), m_bar(toolRadius > 0 && std::isfinite(toolRadius) ? 1.0 / toolRadius : NAN)
 {
-    LensPass out;
-    const double h = in.lensSize * 0.5;
-    if (!(h > 0) || !std::isfinite(h))
-        return out;
-    // Curvature signs as the walk's figures have them: −1 where a side is convex at its vertex.
-    SidePass left(in.left, -OutwardSign(in.lensForm, LensSide::Left), in.toolRadius);
-    std::optional<SidePass> right;
-    if (in.right && in.lensForm != LensForm::PlanoConvex)
-        right.emplace(*in.right, -OutwardSign(in.lensForm, LensSide::Right), in.toolRadius);
+    if (!(m_h > 0) || !std::isfinite(m_h) || m_h > 1e6)
+        return;
+    m_left.assign(static_cast<size_t>(std::floor(m_h * 10000.0)) + 3, NAN);
+    m_left[0] = 0;  // the vertex
+}
 
-    out.rimIncluded = left.hasA1() || (right && right->hasA1());
-
-    constexpr int B = FastEvaluator::Block;
-    double Y[B];
-    bool beyond = false;  // the walk's last sample, the first beyond the rim, has been taken
-    // The rim is known only once passed: each sample inside joins the interior when the next comes.
-    double previous = NAN;
-    // The heights that may still be the thinnest point's: each thinner than every one before it,
-    // within 1e-9 mm of the thinnest so far (the first of them once the rim is passed).
-    std::vector<std::pair<double, double>> candidates;
-    for (int64_t first = 0; !beyond; first += B) {
-        for (int k = 0; k < B; ++k)
-            Y[k] = static_cast<double>(first + k) * 0.0001;
-        left.evaluate(Y);
-        if (right)
-            right->evaluate(Y);
-        for (int k = 0; k < B && !beyond; ++k) {
-            const bool inside = Y[k] <= h;
-            beyond = !inside;
-            if (first + k >= 1) {
-                left.watch(k, Y[k], inside, out.left);
-                if (right)
-                    right->watch(k, Y[k], inside, out.right);
-            }
-            if (!inside)
-                break;
-            const double t = FormThickness(in.lensForm, in.thickness, left.surfaceZ[k], right ? right->surfaceZ[k] : 0.0);
-            out.rimHeight = Y[k];
-            out.rimThickness = t;
-            if (!std::isnan(previous) && !(previous - in.thickness >= out.interiorOffset))
-                out.interiorOffset = previous - in.thickness;
-            previous = first + k >= 1 ? t : NAN;
-            if (std::isnan(out.thinnest) || t < out.thinnest) {
-                out.thinnest = t;
-                while (!candidates.empty() && candidates.front().second > t + ThicknessNoise)
-                    candidates.erase(candidates.begin());
-                candidates.emplace_back(Y[k], t);
-            }
-            // Judged on the thickness as it is shown, truncated to 0.0001 mm.
-            if (std::isnan(out.crossingHeight) && TruncThickness(t) <= 0)
-                out.crossingHeight = Y[k];
+void LensPassWatch::watchSide(LensSide side, int k, double Y, bool inside, const double (&slope)[FastEvaluator::Block],
+                              const double (&second)[FastEvaluator::Block])
+{
+    LensPassSide& out = side == LensSide::Left ? m_out.left : m_out.right;
+    if (std::isnan(out.first60) && ReachesSlopeLimit(slope[k]))
+        out.first60 = Y;
+    if (inside && std::isnan(out.firstBelowTool) && !std::isnan(m_bar)) {
+        // κ = sign·Z″·cos³θ where the side is locally concave, as the walk's figures take it.
+        const double x = -OutwardSign(m_form, side) * second[k];
+        if (x > 0) {
+            const double cosine = 1.0 / std::sqrt(1.0 + slope[k] * slope[k]);
+            if (x * (cosine * cosine * cosine) > m_bar)
+                out.firstBelowTool = Y;
         }
     }
-    if (!candidates.empty())
-        out.thinnestHeight = candidates.front().first;
-    return out;
+}
+
+void LensPassWatch::offset(size_t i, double Y, double o)
+{
+    m_out.rim = o;
+    m_out.rimHeight = Y;
+    if (!std::isnan(m_previous) && !(m_previous >= m_out.interior))
+        m_out.interior = m_previous;
+    m_previous = i >= 1 ? o : NAN;
+    if (std::isnan(m_out.smallest) || o < m_out.smallest) {
+        m_out.smallest = o;
+        m_out.records.emplace_back(Y, o);
+        while (!m_candidates.empty() && m_candidates.front().second > o + ThicknessNoise)
+            m_candidates.erase(m_candidates.begin());
+        m_candidates.emplace_back(Y, o);
+    }
+}
+
+void LensPassWatch::samples(const AnalysisInput& in, const double (&Y)[FastEvaluator::Block],
+                            const double (&Z)[FastEvaluator::Block], const double (&slope)[FastEvaluator::Block],
+                            const double (&second)[FastEvaluator::Block])
+{
+    if (m_left.empty())
+        return;
+    const LensSide side = in.side == 1 ? LensSide::Left : LensSide::Right;
+    const double a1 = in.coefficients.a(1);
+    if (a1 != 0)
+        m_out.rimIncluded = true;
+    const double sL = OutwardSign(m_form, LensSide::Left), sR = OutwardSign(m_form, LensSide::Right);
+    const bool planoConvex = m_form == LensForm::PlanoConvex;
+    for (int k = 0; k < FastEvaluator::Block; ++k) {
+        const double y = Y[k];
+        // The walk's samples run from i = 1; the watch ends with the first beyond the rim.
+        const auto i = static_cast<size_t>(std::llround(y * 10000.0));
+        const bool inside = y <= m_h;
+        if (inside && i >= m_left.size())
+            break;  // no grid holds such a height
+        watchSide(side, k, y, inside, slope, second);
+        if (!inside)
+            break;
+        const double z = a1 != 0 ? Z[k] + a1 * y : Z[k];
+        if (side == LensSide::Left) {
+            m_left[i] = z;
+            if (planoConvex) {
+                if (i == 1)
+                    offset(0, 0.0, -(sL * 0.0));
+                offset(i, y, -(sL * z));
+            }
+        } else {
+            m_rightWalked = true;
+            if (i == 1)
+                offset(0, 0.0, -(sL * 0.0 + sR * 0.0));
+            offset(i, y, -(sL * m_left[i] + sR * z));
+        }
+    }
+}
+
+LensPassOffsets LensPassWatch::result()
+{
+    m_out.complete = !m_out.records.empty() && (m_form == LensForm::PlanoConvex || m_rightWalked);
+    if (!m_candidates.empty())
+        m_out.smallestHeight = m_candidates.front().first;
+    return m_out;
+}
+
+LensPass PassAt(const LensPassOffsets& o, double T)
+{
+    LensPass p;
+    p.left = o.left;
+    p.right = o.right;
+    p.rimHeight = o.rimHeight;
+    p.rimIncluded = o.rimIncluded;
+    if (!o.complete)
+        return p;
+    p.thinnest = T + o.smallest;
+    p.thinnestHeight = o.smallestHeight;
+    p.interiorOffset = o.interior;
+    p.rimThickness = T + o.rim;
+    // Judged on the thickness as it is shown, truncated to 0.0001 mm: it falls with the offset, so
+    // the first height where it is 0 or less is the first record where it is.
+    for (const auto& [Y, offset] : o.records)
+        if (TruncThickness(T + offset) <= 0) {
+            p.crossingHeight = Y;
+            break;
+        }
+    return p;
 }

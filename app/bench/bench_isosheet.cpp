@@ -50,6 +50,16 @@ void sheet(benchmark::State& state, const QByteArray& text)
     }
 }
 
+// The walks of both sides alone, as the judgement takes them: what the sheet costs beyond them.
+void walks(benchmark::State& state, const QByteArray& text)
+{
+    const LensJob job = ReadLensJob(ParseLensFile(text));
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseLens(job, *left, *right));
+}
+
 void BM_IsoSheetExample(benchmark::State& state)
 {
     sheet(state, example());
@@ -61,6 +71,12 @@ void BM_IsoSheetLargeTwoAspheres(benchmark::State& state)
     sheet(state, largeTwoAspheres());
 }
 BENCHMARK(BM_IsoSheetLargeTwoAspheres)->Unit(benchmark::kMillisecond);
+
+void BM_WalksLargeTwoAspheres(benchmark::State& state)
+{
+    walks(state, largeTwoAspheres());
+}
+BENCHMARK(BM_WalksLargeTwoAspheres)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

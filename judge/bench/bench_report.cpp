@@ -1,6 +1,7 @@
 // Judging a whole design: a generated 20-element design (diameters 10–100 mm, aspheres with
 // eight terms) on one thread and on every core, and 200 lens files as --report takes them.
 #include "judge/designreport.h"
+#include "judge/lensinput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -93,6 +96,31 @@ void design20(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 20);
 }
 
+// The surface walks alone of the same design, on as many threads: the judgement beside it shows
+// what it costs beyond its walks (the whole lens's thickness rides on them).
+void design20Walks(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    const std::string& design = state.range(1) ? files().thinDesign : files().design;
+    for (auto _ : state) {
+        const std::vector<ElementTask> tasks = ReadElementTasks(design);
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            auto left = std::make_unique<SagProfile>();
+            auto right = std::make_unique<SagProfile>();
+            for (size_t i = next++; i < tasks.size(); i = next++)
+                benchmark::DoNotOptimize(AnalyseLens(ReadLensJob(*tasks[i].lens), *left, *right));
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < jobs; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool)
+            t.join();
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+
 void lensFiles200(benchmark::State& state)
 {
     const int jobs = static_cast<int>(state.range(0));
@@ -116,6 +144,13 @@ BENCHMARK(design20)
     ->Args({cores, 1, 0})
     ->Args({cores, 0, 1})
     ->Args({cores, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(design20Walks)
+    ->Name("Design20Walks/jobs/thin")
+    ->Args({1, 0})
+    ->Args({cores, 0})
+    ->Args({cores, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(lensFiles200)->Name("LensFiles200/jobs")->Arg(1)->Arg(cores)->Unit(benchmark::kMillisecond)->UseRealTime();

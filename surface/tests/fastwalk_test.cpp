@@ -1,6 +1,7 @@
 // The fast walk against the literal one: the same discrete results, continuous ones to 1e-12.
 #include "surface/analysis.h"
 #include "surface/blockkernels.h"
+#include "surface/lenspass.h"
 
 #include "platform/numbers.h"
 #include "surfaces.h"
@@ -10,7 +11,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,3 +198,85 @@ TEST(FastWalk, BothBuildsOfTheBlockKernelsAgree)
     }
 }
 #endif
+
+namespace {
+
+// The thickness offsets of a lens from every sample evaluated on its own, the rim's and the
+// smallest's first height.
+struct Reference {
+    double smallest = NAN, smallestHeight = 0, rim = NAN;
+};
+
+Reference referencePass(const AnalysisInput& left, const AnalysisInput* right, LensForm form)
+{
+    const FastEvaluator l(SurfaceShape{1.0 / left.radius, left.K, left.coefficients});
+    std::optional<FastEvaluator> r;
+    if (right)
+        r.emplace(SurfaceShape{1.0 / right->radius, right->K, right->coefficients});
+    Reference out;
+    const double h = left.lensSize / 2;
+    std::vector<std::pair<double, double>> offsets;
+    for (int64_t i = 0;; ++i) {
+        const double Y = static_cast<double>(i) * 0.0001;
+        if (Y > h)
+            break;
+        const double zl = l(Y).Z + left.coefficients.a(1) * Y;
+        const double zr = r ? r->operator()(Y).Z + right->coefficients.a(1) * Y : 0.0;
+        offsets.emplace_back(Y, -(OutwardSign(form, LensSide::Left) * zl + OutwardSign(form, LensSide::Right) * zr));
+        if (std::isnan(out.smallest) || offsets.back().second < out.smallest)
+            out.smallest = offsets.back().second;
+    }
+    out.rim = offsets.back().second;
+    // The first height within 1e-9 mm of the smallest.
+    for (const auto& [Y, o] : offsets)
+        if (o <= out.smallest + 1e-9) {
+            out.smallestHeight = Y;
+            break;
+        }
+    return out;
+}
+
+} // namespace
+
+// What rides on the walks is what every sample taken alone gives, the block that holds the rim
+// and the A1 term included.
+TEST(LensPassWatch, RidesOnTheWalksSampleForSample)
+{
+    struct Lens {
+        const char* name;
+        LensForm form;
+        AnalysisInput left, right;
+    };
+    AnalysisInput a1 = withTerms(sphere(50, 20.00037), {{1, 0.05}, {4, 1e-6}});
+    const Lens lenses[] = {
+        {"meniscus of equal radii", LensForm::Meniscus, sphere(20, 20), sphere(20, 20)},
+        {"biconvex aspheres, rim inside a block", LensForm::Biconvex,
+         withTerms(sphere(45, 31.0013, -0.7), {{4, -2.1e-6}}), withTerms(sphere(60, 31.0013), {{6, 3e-9}})},
+        {"plano-convex with A1", LensForm::PlanoConvex, a1, a1},
+        {"biconcave", LensForm::Biconcave, sphere(30, 24), sphere(80, 24)},
+    };
+    for (const Lens& lens : lenses) {
+        SCOPED_TRACE(lens.name);
+        AnalysisInput left = lens.left, right = lens.right;
+        left.side = 1;
+        right.side = 2;
+        left.lensForm = right.lensForm = lens.form;
+        right.lensSize = left.lensSize;
+        LensPassWatch watch(lens.form, left.lensSize, NAN);
+        AnalysisState state;
+        auto profile = std::make_unique<SagProfile>();
+        AnalyseSurface(state, left, *profile, nullptr, &watch);
+        const bool plano = lens.form == LensForm::PlanoConvex;
+        if (!plano)
+            AnalyseSurface(state, right, *profile, nullptr, &watch);
+        const LensPassOffsets got = watch.result();
+        const Reference want = referencePass(left, plano ? nullptr : &right, lens.form);
+        ASSERT_TRUE(got.complete);
+        EXPECT_EQ(got.smallest, want.smallest);
+        EXPECT_EQ(got.smallestHeight, want.smallestHeight);
+        EXPECT_EQ(got.rim, want.rim);
+        EXPECT_EQ(got.rimIncluded, plano);
+        // At a centre thickness the whole lens is thick by exactly the offset.
+        EXPECT_EQ(PassAt(got, 3).thinnest, 3 + want.smallest);
+    }
+}
