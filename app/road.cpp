@@ -229,6 +229,7 @@ void analyseSurface(Side side, const SurfacePrescription& p)
     input.lensSize = m.lensSpec.LensSize;
     input.lensForm = FormOf(m.lensSpec.LensForm);
     input.thickness = m.lensSpec.Thickness;
+    input.effectiveDiameter = m.lensSpec.Yukoukei;
     const bool left = side == Side::Left;
     const RunResult run = AnalyseSurface(m.analysis, input, left ? m.LeftProfile : m.RightProfile,
                                          left ? m.LeftSeries : m.RightSeries);

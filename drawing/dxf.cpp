@@ -68,7 +68,9 @@ std::string shownLength(double v)
     return ShownDecimal(v, LengthDecimals);
 }
 
-const char* const Dashed = "DASHED";
+const char* const Center = "CENTER";
+const char* const TextStyle = "unicode";
+const char* const TextFont = "IPAPGothic";
 
 // Far more than a section at 0.01 mm can need (a 2 m lens is some 10 MB).
 constexpr size_t MaxDxfSize = size_t{1} << 30;
@@ -128,13 +130,19 @@ std::string DxfText(const std::string& utf8)
 {
     std::string out;
     for (const char32_t code : Utf8CodePoints(utf8)) {
-        if (code < 0x80) {
+        if (code == '^') {
+            out += "^ ";
+        } else if (code == 0x3000) {
+            out += "  ";
+        } else if (code == 0x2212) {
+            out += '-';
+        } else if (code < 0x80) {
             out += code < 0x20 ? ' ' : static_cast<char>(code);
-            continue;
+        } else {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(code));
+            out += buf;
         }
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(code));
-        out += buf;
     }
     return out;
 }
@@ -229,14 +237,19 @@ private:
         const auto& rightTop = m_right.points.back();
         m_dimensions.push_back({"", 0, leftTop.first, -h, leftTop.first, h, m_xmin - 4 * height, true,
                                 "%%c<>" + tolerance(m_lens.sizeTolerance)});
-        const double ye = m_lens.effectiveDiameter / 2;
-        if (ye > 0 && ye <= h) {
-            m_dimensions.push_back({"", 0, xAt(m_left, -ye), -ye, xAt(m_left, ye), ye, m_xmin - 2 * height, true, "%%ce <>"});
-            m_dimensions.push_back({"", 0, xAt(m_right, -ye), -ye, xAt(m_right, ye), ye, m_xmax + 2 * height, true, "%%ce <>"});
-        }
+        const double leftE = m_lens.leftEffective / 2, rightE = m_lens.rightEffective / 2;
+        if (leftE > 0 && leftE <= h)
+            m_dimensions.push_back({"", 0, xAt(m_left, -leftE), -leftE, xAt(m_left, leftE), leftE, m_xmin - 2 * height, true,
+                                    "%%ce <>"});
+        if (rightE > 0 && rightE <= h)
+            m_dimensions.push_back({"", 0, xAt(m_right, -rightE), -rightE, xAt(m_right, rightE), rightE,
+                                    m_xmax + 2 * height, true, "%%ce <>"});
         m_dimensions.push_back({"", 0, 0.0, 0.0, m_T, 0.0, -h - 2 * height, false, "<>" + tolerance(m_lens.thicknessTolerance)});
+        // The edge for reference, as the sheet states it: the CAD program is not to round it again.
         if (rightTop.first > leftTop.first)
-            m_dimensions.push_back({"", 0, leftTop.first, h, rightTop.first, h, h + 2 * height, false, "(<>)"});
+            m_dimensions.push_back({"", 0, leftTop.first, h, rightTop.first, h, h + 2 * height, false,
+                                    std::isfinite(m_lens.edgeThickness) ? "(" + shownLength(m_lens.edgeThickness) + ")"
+                                                                        : std::string("(<>)")});
         for (size_t i = 0; i < m_dimensions.size(); ++i)
             m_dimensions[i].block = "*D" + std::to_string(i + 1);
     }
@@ -246,6 +259,8 @@ private:
         dxf.writeHeader(dw);
         dw.dxfString(9, "$INSUNITS");
         dw.dxfInt(70, 4);  // millimetres
+        dw.dxfString(9, "$MEASUREMENT");
+        dw.dxfInt(70, 1);  // metric
         dw.sectionEnd();
     }
 
@@ -253,32 +268,104 @@ private:
     {
         dw.sectionTables();
         dxf.writeVPort(dw);
-        double dash[] = {2.0, -1.0};
+        // The axis as a chain line, its dashes in proportion to the lens as its texts are.
+        const double H = m_height;
+        double chain[] = {4 * H, -0.8 * H, 0.6 * H, -0.8 * H};
         dw.tableLinetypes(4);
         dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
         dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
         dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-        dxf.writeLinetype(dw, DL_LinetypeData(Dashed, "Dashed __ __ __", 0, 2, 3.0, dash));
+        dxf.writeLinetype(dw, DL_LinetypeData(Center, "Center ____ _ ____ _", 0, 4, 6.2 * H, chain));
         dw.tableEnd();
         dw.tableLayers(6);
         dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 100, "CONTINUOUS", 1.0));
         dxf.writeLayer(dw, DL_LayerData("PROFILE", 0), DL_Attributes("", DL_Codes::white, 50, "CONTINUOUS", 1.0));
         dxf.writeLayer(dw, DL_LayerData("EDGE", 0), DL_Attributes("", DL_Codes::white, 35, "CONTINUOUS", 1.0));
-        dxf.writeLayer(dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Dashed, 1.0));
+        dxf.writeLayer(dw, DL_LayerData("AXIS", 0), DL_Attributes("", DL_Codes::red, 18, Center, 1.0));
         dxf.writeLayer(dw, DL_LayerData("DIM", 0), DL_Attributes("", DL_Codes::green, 18, "CONTINUOUS", 1.0));
         dxf.writeLayer(dw, DL_LayerData("TABLE", 0), DL_Attributes("", DL_Codes::white, 18, "CONTINUOUS", 1.0));
         dw.tableEnd();
-        dw.tableStyle(1);
-        dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-        dw.tableEnd();
+        const unsigned long style = textStyle(dw);
         dxf.writeView(dw);
         dxf.writeUcs(dw);
         dw.tableAppid(1);
         dxf.writeAppid(dw, "ACAD");
         dw.tableEnd();
-        dxf.writeDimStyle(dw, 2.5, 0.625, 0.625, 0.625, 2.5);
+        dimensionStyle(dw, style);
         blockRecords(dw);
         dw.sectionEnd();
+    }
+
+    // The head of a table of one record.
+    static void tableOfOne(DL_WriterA& dw, const char* name)
+    {
+        dw.dxfString(0, "TABLE");
+        dw.dxfString(2, name);
+        dw.handle();
+        dw.dxfString(100, "AcDbSymbolTable");
+        dw.dxfInt(70, 1);
+    }
+
+    // The one text style. LibreCAD takes a style's name for its font (its unicode font has the
+    // Japanese), ezdxf and TrueType readers the font it names (IPA P Gothic): no one name serves
+    // both, so the style is named for the one and names the other. Its handle.
+    static unsigned long textStyle(DL_WriterA& dw)
+    {
+        tableOfOne(dw, "STYLE");
+        dw.dxfString(0, "STYLE");
+        const unsigned long handle = dw.handle();
+        dw.dxfString(100, "AcDbSymbolTableRecord");
+        dw.dxfString(100, "AcDbTextStyleTableRecord");
+        dw.dxfString(2, TextStyle);
+        dw.dxfInt(70, 0);
+        dw.dxfReal(40, 0.0);
+        dw.dxfReal(41, 1.0);
+        dw.dxfReal(50, 0.0);
+        dw.dxfInt(71, 0);
+        dw.dxfReal(42, 2.5);
+        dw.dxfString(3, TextFont);
+        dw.dxfString(4, "");
+        dw.dxfString(1001, "ACAD");
+        dw.dxfString(1000, TextFont);
+        dw.dxfInt(1071, 0);
+        dw.tableEnd();
+        return handle;
+    }
+
+    // The dimension style as the blocks draw: their text height and arrows, four decimals with
+    // trailing zeros dropped (as the sheet shows lengths), a point for the decimal separator.
+    void dimensionStyle(DL_WriterA& dw, unsigned long style) const
+    {
+        const double H = m_height;
+        tableOfOne(dw, "DIMSTYLE");
+        dw.dxfString(100, "AcDbDimStyleTable");
+        dw.dxfInt(71, 0);
+        dw.dxfString(0, "DIMSTYLE");
+        dw.handle(105);
+        dw.dxfString(100, "AcDbSymbolTableRecord");
+        dw.dxfString(100, "AcDbDimStyleTableRecord");
+        dw.dxfString(2, "Standard");
+        dw.dxfInt(70, 0);
+        dw.dxfReal(41, H);         // DIMASZ
+        dw.dxfReal(42, 0.25 * H);  // DIMEXO
+        dw.dxfReal(43, 1.5 * H);   // DIMDLI
+        dw.dxfReal(44, 0.5 * H);   // DIMEXE
+        dw.dxfInt(73, 0);          // DIMTIH: along the line
+        dw.dxfInt(74, 0);          // DIMTOH
+        dw.dxfInt(77, 1);          // DIMTAD: above the line
+        dw.dxfInt(78, 8);          // DIMZIN: no trailing zeros
+        dw.dxfReal(140, H);        // DIMTXT
+        dw.dxfReal(141, H);        // DIMCEN
+        dw.dxfReal(147, 0.3 * H);  // DIMGAP
+        dw.dxfInt(171, 4);         // DIMALTD
+        dw.dxfInt(172, 1);         // DIMTOFL
+        dw.dxfInt(271, 4);         // DIMDEC
+        dw.dxfInt(272, 4);         // DIMTDEC
+        dw.dxfInt(278, '.');       // DIMDSEP
+        dw.dxfInt(283, 0);
+        dw.dxfInt(284, 8);
+        dw.dxfHex(340, static_cast<int>(style));  // DIMTXSTY
+        dw.tableEnd();
     }
 
     // dxflib's own table adds a *Paper_Space0 that no block has (readers drop it as orphaned),
@@ -366,7 +453,7 @@ private:
         }
         const double mx = (q1x + q2x) / 2 - (d.vertical ? height * 0.4 : 0.0);
         const double my = (q1y + q2y) / 2 + (d.vertical ? 0.0 : height * 0.4);
-        dxf.writeText(dw, DL_TextData(mx, my, 0.0, mx, my, 0.0, height, 1.0, 0, 1, 1, d.shown(), "Standard",
+        dxf.writeText(dw, DL_TextData(mx, my, 0.0, mx, my, 0.0, height, 1.0, 0, 1, 1, DxfText(d.shown()), TextStyle,
                                       d.vertical ? M_PI / 2 : 0.0),
                       dim);
         dw.dxfString(0, "ENDBLK");
@@ -449,7 +536,7 @@ private:
         const double height = m_height, h = m_h;
         const DL_Attributes table("TABLE", 256, -1, "BYLAYER", 1.0);
         auto text = [&](double x, double y, const std::string& s) {
-            dxf.writeText(dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, DxfText(s), "Standard", 0.0), table);
+            dxf.writeText(dw, DL_TextData(x, y, 0.0, x, y, 0.0, height, 1.0, 0, 0, 0, DxfText(s), TextStyle, 0.0), table);
         };
         const double textX = m_xmax + 6 * height;
         text(textX, h - height, "D " + shownLength(m_lens.lensSize));

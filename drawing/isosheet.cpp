@@ -185,12 +185,23 @@ public:
             arrow(b, -ux, -uy);
         }
         const PaperPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const double wide = width(label, Text);
+        if (wide + 2 < length - 2 * ArrowLength) {
+            if (vertical)
+                text(mid.x - 1, mid.y, label, Text, PaperItem::Anchor::Centre, true);
+            else
+                text(mid.x, mid.y - 1, label, Text, PaperItem::Anchor::Centre);
+            return;
+        }
+        // Too long for its line: outside beyond the far end, on a leader along the line.
+        const PaperPoint end = ux + uy >= 0 ? b : a;
+        const double sx = vertical ? 0.0 : 1.0, sy = vertical ? 1.0 : 0.0;
+        const double start = ArrowLength + 2;
+        line(end.x + sx * start, end.y + sy * start, end.x + sx * (start + wide + 2), end.y + sy * (start + wide + 2), true);
         if (vertical)
-            text(mid.x - 1, mid.y, label, Text, PaperItem::Anchor::Centre, true);
-        else if (width(label, Text) + 2 < length || length > 2 * ArrowLength + 1)
-            text(mid.x, mid.y - 1, label, Text, PaperItem::Anchor::Centre);
+            text(end.x - 1, end.y + start + 1 + wide / 2, label, Text, PaperItem::Anchor::Centre, true);
         else
-            text(std::max(a.x, b.x) + ArrowLength + 3, mid.y - 1, label);
+            text(end.x + start + 1, end.y - 1, label);
     }
 
 private:
@@ -307,6 +318,17 @@ bool sectionFits(const Section& c, bool a3, double scale)
     return (c.xmax - c.xmin) * scale <= a.right - a.left && 2 * c.h * scale <= a.bottom - a.top;
 }
 
+// ISO 5455's scales, enlargements first.
+constexpr std::array<double, 10> StandardScales{10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+
+std::optional<double> largestScale(const Section& c, bool a3)
+{
+    for (const double scale : StandardScales)
+        if (sectionFits(c, a3, scale))
+            return scale;
+    return std::nullopt;
+}
+
 // One paper's layout, part by part: the frame, the section with its hatching and dimensions, the
 // table, the notes, the title block, the verdict box and each aspheric side's block.
 class SheetLayout {
@@ -337,6 +359,7 @@ public:
             outline();
             hatching();
             dimensions();
+            orientation();
             m_p.text(m_f.sectionLeft, m_f.sectionTop + 3, "断面　尺度 " + m_out.drawing.scaleText);
         } else {
             m_p.text(m_f.sectionLeft, m_f.sectionTop + 10,
@@ -413,16 +436,20 @@ private:
         for (const double Y : {rim, -rim})
             m_p.line(leftRimX - 1, py(Y), diameterX - 2, py(Y), true);
         m_p.dimension({diameterX, py(rim)}, {diameterX, py(-rim)}, "Ø" + length(s.LensSize) + tolerance(s.LensSeido));
-        const double ye = s.Yukoukei / 2;
-        if (ye > 0 && std::isfinite(ye)) {
-            const double eLeft = diameterX + 6 < px(left.at(ye)) - 1 ? diameterX + 6 : px(left.at(ye)) - 2;
-            for (const double Y : {ye, -ye})
+        // Each side's own Øe on its own side of the section.
+        const double leftE = m_in.left.effectiveDiameter / 2;
+        if (leftE > 0 && std::isfinite(leftE)) {
+            const double eLeft = diameterX + 6 < px(left.at(leftE)) - 1 ? diameterX + 6 : px(left.at(leftE)) - 2;
+            for (const double Y : {leftE, -leftE})
                 m_p.line(px(left.at(Y)), py(Y), eLeft - 2, py(Y), true);
-            m_p.dimension({eLeft, py(ye)}, {eLeft, py(-ye)}, "Øe " + length(s.Yukoukei));
+            m_p.dimension({eLeft, py(leftE)}, {eLeft, py(-leftE)}, "Øe " + length(2 * leftE));
+        }
+        const double rightE = m_in.right.effectiveDiameter / 2;
+        if (rightE > 0 && std::isfinite(rightE)) {
             const double eRight = px(m_sec.xmax) + 8;
-            for (const double Y : {ye, -ye})
+            for (const double Y : {rightE, -rightE})
                 m_p.line(px(right.at(Y)), py(Y), eRight + 2, py(Y), true);
-            m_p.dimension({eRight + 3.5, py(ye)}, {eRight + 3.5, py(-ye)}, "Øe " + length(s.Yukoukei));
+            m_p.dimension({eRight + 3.5, py(rightE)}, {eRight + 3.5, py(-rightE)}, "Øe " + length(2 * rightE));
         }
         const double below = py(-rim) + 8;
         m_p.line(px(0), m_oy, px(0), below + 2, true);
@@ -444,6 +471,23 @@ private:
             m_p.text(endX + outward * 2, endY + 0.8, side->chamfer, Text,
                      outward < 0 ? PaperItem::Anchor::Right : PaperItem::Anchor::Left);
         }
+    }
+
+    // Which way light runs through an element of a design, from the design's surface 1 on; and,
+    // turned round against the design file, that it is.
+    void orientation()
+    {
+        if (!m_in.imported)
+            return;
+        // Top right of the section's box, clear of the lens and its dimensions.
+        const double y = m_f.sectionTop + 2.5;
+        const double right = m_f.sectionRight - 2, left = right - 16;
+        const double from = m_in.reversed ? right : left, to = m_in.reversed ? left : right;
+        m_p.line(from, y, to, y, true);
+        m_p.arrow({to, y}, m_in.reversed ? -1.0 : 1.0, 0.0);
+        m_p.text(left - 2, y + 0.8, "光の進む向き", 2.0, PaperItem::Anchor::Right);
+        if (m_in.reversed)
+            m_p.text(m_f.sectionLeft, m_f.sectionBottom - 1, "設計ファイルとは向きを逆にしています", 2.5);
     }
 
     // The table under the section: left side | material | right side.
@@ -604,13 +648,21 @@ Layout layout(const IsoSheetInput& in, const Section& section, bool a3, double s
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in)
 {
     const Section section = sectionOf(in);
-    if (sectionFits(section, false, 1)) {
-        Layout a4 = layout(in, section, false, 1);
+    // The largest standard scale at which the section and its dimensions fill their area: on A4
+    // where the blocks fit beside it, else on A3.
+    if (const std::optional<double> scale = largestScale(section, false)) {
+        Layout a4 = layout(in, section, false, *scale);
         if (!a4.overflow)
             return std::move(a4.drawing);
     }
-    for (const double scale : {1.0, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01})
-        if (sectionFits(section, true, scale))
-            return layout(in, section, true, scale).drawing;
-    return layout(in, section, true, 0.01).drawing;
+    if (const std::optional<double> scale = largestScale(section, true))
+        return layout(in, section, true, *scale).drawing;
+    IsoDrawing none = layout(in, section, true, StandardScales.back()).drawing;
+    none.sectionFits = false;
+    return none;
+}
+
+bool IsoSectionFits(const IsoSheetInput& in)
+{
+    return largestScale(sectionOf(in), true).has_value();
 }

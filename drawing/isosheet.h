@@ -39,10 +39,13 @@ struct IsoDrawing {
     std::string paper = "A4";
     double scale = 1;                  // paper mm per lens mm
     std::string scaleText = "1:1";
+    bool sectionFits = true;           // false: no standard scale holds the section on A3 (1:100 at most)
     std::vector<PaperItem> items;
 };
 
-// The sheet: A4 when the section fits at 1:1 and the blocks fit, else A3 (at a reduced scale
-// when the section does not fit at 1:1 there either).
+// The sheet: the section at the largest standard scale (10:1, 5:1, 2:1, 1:1, 1:2, … 1:100) at which
+// it and its dimensions fit, on A4 when the blocks fit beside it, else on A3.
 IsoDrawing LayoutIsoSheet(const IsoSheetInput& in);
+// Whether the section fits a standard scale on A3.
+bool IsoSectionFits(const IsoSheetInput& in);
 

@@ -10,10 +10,10 @@ namespace {
 
 std::vector<IsoTableRow> sideRows(const IsoSheetInput& in, const IsoSideInput& side, const IsoSideCodes& codes)
 {
-    const LensSpec& s = in.spec;
+    const double e = side.effectiveDiameter;
     std::vector<IsoTableRow> rows{
-        {"R", IsoRadiusText(side.prescription, side.aspheric), false},
-        {"Øe", std::isfinite(s.Yukoukei) && s.Yukoukei > 0 ? ShownDecimal(s.Yukoukei, LengthDecimals) : std::string(), false},
+        {"R", IsoRadiusText(side.prescription, side.aspheric, side.outward), false},
+        {"Øe", std::isfinite(e) && e > 0 ? ShownDecimal(e, LengthDecimals) : std::string(), false},
         {"面形状", codes.form, true},
         {"偏心", codes.centring, true},
         {"キズ", codes.imperfections, true},
@@ -34,9 +34,11 @@ std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals)
             std::isfinite(row.departure) ? FormatFixed(row.departure, 3) : std::string("―")};
 }
 
-std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric)
+std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric, double outward)
 {
-    return (aspheric ? "ASPH " : "") + RadiusText(p.Radius == 0 ? NAN : p.Radius);
+    const double r = p.Radius == 0 ? NAN : p.Radius;
+    const bool plane = IsPlaneRadius(r) || !std::isfinite(r);
+    return (aspheric ? "ASPH " : "") + RadiusText(r) + (plane || outward == 0 ? "" : outward > 0 ? " CX" : " CC");
 }
 
 std::string IsoCoefficientText(const SurfacePrescription& p, size_t i)
@@ -46,8 +48,14 @@ std::string IsoCoefficientText(const SurfacePrescription& p, size_t i)
 
 std::array<IsoTableField, 3> IsoTable(const IsoSheetInput& in)
 {
+    // An imported element names each side's surface in the design.
+    auto head = [&](int number, const IsoSideInput& side, const char* typed) {
+        return in.imported && side.designSurface > 0
+                   ? "面 " + std::to_string(number) + "（設計の面 " + std::to_string(side.designSurface) + "）"
+                   : std::string(typed);
+    };
     return {{
-        {"左面（面 1）", sideRows(in, in.left, in.codes.left)},
+        {head(1, in.left, "左面（面 1）"), sideRows(in, in.left, in.codes.left)},
         {"材料",
          {{"硝材", ShownGlassName(in.glass[1], in.glass[2]), true},
           {"メーカー", in.glass[0], true},
@@ -56,7 +64,7 @@ std::array<IsoTableField, 3> IsoTable(const IsoSheetInput& in)
           {"応力", in.codes.stress, true},
           {"泡", in.codes.bubbles, true},
           {"脈理", in.codes.inhomogeneity, true}}},
-        {"右面（面 2）", sideRows(in, in.right, in.codes.right)},
+        {head(2, in.right, "右面（面 2）"), sideRows(in, in.right, in.codes.right)},
     }};
 }
 
@@ -87,8 +95,12 @@ std::optional<IsoAsphereBlock> IsoAsphere(const IsoSideInput& side, const std::s
     }
     if (!terms.empty())
         b.lines.push_back(terms);
+    if (side.pv > 0)
+        b.lines.push_back("形状の許容差 PV ±" + std::to_string(side.pv) + " µm");
+    const double e = side.effectiveDiameter;
     b.lines.push_back("最適球面 R = " +
                       (std::isfinite(side.bestFitRadius) ? ShownDecimal(side.bestFitRadius, LengthDecimals) : "―") +
+                      (std::isfinite(e) && e > 0 ? "（Øe " + ShownDecimal(e, LengthDecimals) + " の縁を通る）" : "") +
                       "　　サグ表の間隔 " + ShownDecimal(side.sagStep, LengthDecimals) + " mm");
     const int decimals = SagStepDecimals(side.sagStep);
     for (const SagRow& r : side.sagRows)

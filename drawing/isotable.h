@@ -25,7 +25,11 @@ struct IsoSideInput {
     const SagProfile* profile = nullptr;  // the walk's profile; none: the vertex only
     std::vector<SagRow> sagRows;          // at the default step, for an aspheric side
     double sagStep = 0;
-    double bestFitRadius = NAN;
+    double bestFitRadius = NAN;           // through the vertex and the rim of the side's Øe
+    double effectiveDiameter = NAN;       // the side's Øe (mm)
+    int pv = 0;                           // the aspheric side's form tolerance PV ± (µm); 0: none
+    int designSurface = 0;                // the surface in the design it came from; 0: typed by hand
+    double outward = 1;                   // +1 where the side bulges out (CX), −1 hollow (CC)
 };
 
 struct IsoSheetInput {
@@ -39,6 +43,8 @@ struct IsoSheetInput {
     std::string source;                   // the lens or design file and element
     std::string date;                     // as printed
     std::vector<std::string> verdict;     // the verdict's lines: 判定, reasons, remarks
+    bool imported = false;                // from a design file: light runs from its surface 1 onward
+    bool reversed = false;                // turned round against the design file
     // The width in mm of a text at a height in mm; none estimates it.
     std::function<double(const std::string& text, double height)> measure;
 };
@@ -48,8 +54,9 @@ inline constexpr const char* IsoEquationText = "z(h) = (h²/R) / (1 + √(1 − 
 // A sag-table row as printed: the height at the step's decimals, z to 0.000001 mm, Δ to 0.001 µm.
 std::array<std::string, 3> IsoSagRowTexts(const SagRow& row, int heightDecimals);
 
-// The radius as the table shows it: 平面 for a plane, "ASPH R …" for an aspheric side.
-std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric);
+// The radius as the table shows it, CX or CC after it as ISO 10110 writes it (outward: +1 convex,
+// −1 concave): "30 CX", "ASPH 80 CC", "∞（平面）".
+std::string IsoRadiusText(const SurfacePrescription& p, bool aspheric, double outward = 0);
 // A coefficient as the value it stands for, a_i = 10^−E × A: "A4 = -2.1E-6".
 std::string IsoCoefficientText(const SurfacePrescription& p, size_t i);
 

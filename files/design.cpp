@@ -478,7 +478,59 @@ std::string ElementJson(const Design& design, const DesignElement& e)
            real(semiAperture(a) * design.toMm) + ", " + real(semiAperture(b) * design.toMm) + "]}";
 }
 
-ImportedLens ElementLens(const Design& design, const DesignElement& e)
+namespace {
+
+// Each side's clear diameter (mm), the other side's where one has none; the design's mechanical
+// size; the lens size and effective diameter from them, with what the user is told.
+void apertures(const Design& design, const DesignElement& e, bool reversed, const ImportOptions& options,
+               ImportedLens& out)
+{
+    const double f = design.toMm;
+    const DesignSurface& a = design.surfaces[e.first];
+    const DesignSurface& b = design.surfaces[e.first + 1];
+    double first = 2 * a.clear * f, second = 2 * b.clear * f;
+    if (!(first > 0))
+        first = second;
+    if (!(second > 0))
+        second = first;
+    const double clear = std::max(first, second);
+    const double mechanical = 2 * std::max(a.mechanical, b.mechanical) * f;
+    LensFile& lens = out.lens;
+    double size = NAN;
+    if (mechanical > 0 && std::isfinite(mechanical)) {
+        size = mechanical;
+    } else if (clear > 0 && std::isfinite(clear)) {
+        const double margin = std::max(options.margin, MinimumMargin);
+        size = clear + margin;
+        // The check takes 2 mm off the size again: the sum must not round below the clear diameter.
+        while (size - MinimumMargin < clear)
+            size = std::nextafter(size, HUGE_VAL);
+        out.notes.push_back("外径を有効径より " + ShownDecimal(margin, LengthDecimals) + " mm 大きい " +
+                            ShownDecimal(size, LengthDecimals) + " mm としました");
+    }
+    if (!std::isfinite(size)) {
+        out.notes.push_back("レンズの大きさ（面の半径）がファイルにありません");
+        return;
+    }
+    lens[SpecField::LensSize] = FileText(ShortestText(size));
+    if (clear > 0 && std::isfinite(clear)) {
+        // Where the design's own size leaves less than 2 mm, its sizes stand: the check says so.
+        lens[SpecField::Yukoukei] = FileText(ShortestText(clear));
+        lens.leftYukoukei = FileText(ShortestText(reversed ? second : first));
+        lens.rightYukoukei = FileText(ShortestText(reversed ? first : second));
+    } else if (size - 2 > 0) {
+        // Exactly size − 2: a rounded text can land above it and fail the check.
+        lens[SpecField::Yukoukei] = FileText(ShortestText(size - 2));
+        out.notes.push_back("有効径をレンズの大きさより２mm小さい " + ShownDecimal(size - 2, LengthDecimals) + " mm としました");
+    } else {
+        out.notes.push_back("レンズの大きさ " + ShownDecimal(size, LengthDecimals) +
+                            " mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
+    }
+}
+
+} // namespace
+
+ImportedLens ElementLens(const Design& design, const DesignElement& e, const ImportOptions& options)
 {
     const double f = design.toMm;
     const DesignSurface& first = design.surfaces[e.first];
@@ -501,6 +553,7 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
         return a == -1 && b == -1 ? 3 : -1;
     };
     int form = formOf(o1, o2);
+    bool reversed = false;
     if (form < 0) {
         // Turned round: z1′ = −z2, z2′ = −z1.
         std::swap(s1, s2);
@@ -508,6 +561,7 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
         s2.negate();
         std::swap(o1, o2);
         form = formOf(o1, o2);
+        reversed = true;
     }
     if (form < 0)
         refuse("要素 " + std::to_string(e.number) + " は" + (o1 == 0 && o2 == 0 ? "平行平板" : "平凹レンズ") +
@@ -523,24 +577,8 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e)
     lens.left = entered(s1);
     if (o2 != 0)
         lens.right = entered(s2);
-
-    if (size) {
-        lens[SpecField::LensSize] = FileText(ShortestText(*size));
-        const double clear = 2 * std::max(first.clear, design.surfaces[e.first + 1].clear) * f;
-        const double assumed = *size - 2;
-        if (clear > 0 && clear <= assumed) {
-            lens[SpecField::Yukoukei] = FileText(ShortestText(clear));
-        } else if (assumed > 0) {
-            // Exactly size − 2: a rounded text can land above it and fail the check.
-            lens[SpecField::Yukoukei] = FileText(ShortestText(assumed));
-            out.notes.push_back("有効径をレンズの大きさより２mm小さい " + ShownDecimal(assumed, LengthDecimals) + " mm としました");
-        } else {
-            out.notes.push_back("レンズの大きさ " + ShownDecimal(*size, LengthDecimals) +
-                                " mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
-        }
-    } else {
-        out.notes.push_back("レンズの大きさ（面の半径）がファイルにありません");
-    }
+    lens.source = LensSource{options.file, e.number, s1.number, s2.number, reversed};
+    apertures(design, e, reversed, options, out);
 
     const std::optional<std::pair<double, double>> figures =
         first.modelGlass ? first.modelGlass : glassFigures(first.glass);

@@ -60,15 +60,22 @@ std::optional<double> ElementLensSize(const Design& design, const DesignElement&
 // The element as one JSON object (number, surfaces, glass, semi-apertures in mm).
 std::string ElementJson(const Design& design, const DesignElement& element);
 
-// The element as a lens file, with what the user is told in passing (an assumed effective
-// diameter, a glass not in the catalogue, a missing size). Throws LensFileError for an
-// unsupported surface, form or term.
+// The element as a lens file, with what the user is told in passing (a lens size taken from the
+// clear aperture, a glass not in the catalogue, a missing size). Each side's effective diameter
+// is twice its surface's clear semi-aperture (the other side's where it has none), Yukoukei the
+// larger; the lens size is the design's mechanical size where it gives one, else the larger clear
+// diameter and the margin. Throws LensFileError for an unsupported surface, form or term.
 struct ImportedLens {
     LensFile lens;                  // no LensSize when the file gives no aperture
     bool glassFound = false;        // lens.glass holds a record
     std::vector<std::string> notes;
 };
-ImportedLens ElementLens(const Design& design, const DesignElement& element);
+inline constexpr double MinimumMargin = 2;  // mm: the maker's rule wants Øe at least 2 mm under Ø
+struct ImportOptions {
+    std::string file;              // the design file as given, for the lens's source
+    double margin = MinimumMargin;  // mm between the clear and the outer diameter, where the design gives no size
+};
+ImportedLens ElementLens(const Design& design, const DesignElement& element, const ImportOptions& options = {});
 
 // a = A × 10^(−E) with 1 ≤ |A| < 10 and a whole E, from the decimal text digit for digit.
 struct MantissaExponent {

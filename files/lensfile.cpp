@@ -310,6 +310,39 @@ std::string JsonErrorText(int parseError)
     return "読めない箇所があります";
 }
 
+namespace {
+
+// Source: the design file, the element and each side's surface, and whether it was turned round.
+LensSource sourceOf(const QJsonValue& value)
+{
+    if (!value.isObject())
+        refuse(quoted("Source") + "はオブジェクトではありません");
+    const QJsonObject o = value.toObject();
+    checkMembers(o, {"File", "Element", "LeftSurface", "RightSurface", "Reversed"}, "Source.");
+    LensSource s;
+    if (const auto file = optionalText(o, "File", "Source."))
+        s.file = file->text;
+    auto whole = [&](const char* key, int lowest) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return 0;
+        const std::optional<int64_t> n = wholeNumber(v);
+        if (!n || *n < lowest || *n > 1000000)
+            refuse(quoted(std::string("Source.") + key) + "は " + std::to_string(lowest) + " 以上の整数です");
+        return static_cast<int>(*n);
+    };
+    s.element = whole("Element", 1);
+    s.leftSurface = whole("LeftSurface", 0);
+    s.rightSurface = whole("RightSurface", 0);
+    const QJsonValue reversed = o.value(QLatin1String("Reversed"));
+    if (!reversed.isUndefined() && !reversed.isBool())
+        refuse(quoted("Source.Reversed") + "は true か false です");
+    s.reversed = reversed.toBool(false);
+    return s;
+}
+
+} // namespace
+
 LensFile ParseLensFile(const QByteArray& bytes)
 {
     if (bytes.size() > MaxLensFileSize)
@@ -322,7 +355,9 @@ LensFile ParseLensFile(const QByteArray& bytes)
         refuse("JSON のオブジェクトではありません");
     const QJsonObject lens = document.object();
 
-    std::vector<std::string> known{"Format", "Version", "LensForm", "Left", "Right", "Customer", "Glass", "Magnification", "Iso"};
+    std::vector<std::string> known{"Format",   "Version",       "LensForm",     "Left",        "Right", "Customer",
+                                   "Glass",    "Magnification", "Iso",          "LeftYukoukei", "RightYukoukei",
+                                   "Source"};
     known.insert(known.end(), SpecFieldNames.begin(), SpecFieldNames.end());
     checkMembers(lens, known, "");
 
@@ -354,6 +389,10 @@ LensFile ParseLensFile(const QByteArray& bytes)
         out.magnification = m->text;
     if (const QJsonValue v = lens.value(QLatin1String("Iso")); !v.isUndefined())
         out.iso = isoCodes(v);
+    out.leftYukoukei = optionalText(lens, "LeftYukoukei", "");
+    out.rightYukoukei = optionalText(lens, "RightYukoukei", "");
+    if (const QJsonValue v = lens.value(QLatin1String("Source")); !v.isUndefined())
+        out.source = sourceOf(v);
     return out;
 }
 
@@ -463,10 +502,17 @@ std::string WriteLensFile(const LensFile& lens)
 {
     Members m("  ");
     m.add("Format", JsonString(LensFileFormat));
-    m.add("Version", std::to_string(lens.iso.empty() ? 1 : LensFileVersion));
+    const bool newer = !lens.iso.empty() || lens.leftYukoukei || lens.rightYukoukei || lens.source;
+    m.add("Version", std::to_string(newer ? LensFileVersion : 1));
     for (size_t i = 0; i < SpecFieldCount; ++i) {
         if (lens.spec[i])
             m.add(SpecFieldNames[i], jsonValue(*lens.spec[i]));
+        if (static_cast<SpecField>(i) == SpecField::Yukoukei) {
+            if (lens.leftYukoukei)
+                m.add("LeftYukoukei", jsonValue(*lens.leftYukoukei));
+            if (lens.rightYukoukei)
+                m.add("RightYukoukei", jsonValue(*lens.rightYukoukei));
+        }
         if (static_cast<SpecField>(i) == SpecField::LensSeido && lens.lensForm)
             m.add("LensForm", std::to_string(static_cast<int>(*lens.lensForm)));
     }
@@ -489,6 +535,16 @@ std::string WriteLensFile(const LensFile& lens)
     group("Glass", GlassRecordKeys, lens.glass);
     if (lens.magnification)
         m.add("Magnification", JsonString(*lens.magnification));
+    if (lens.source) {
+        Members s("    ");
+        const LensSource& src = *lens.source;
+        s.add("File", JsonString(src.file));
+        s.add("Element", std::to_string(src.element));
+        s.add("LeftSurface", std::to_string(src.leftSurface));
+        s.add("RightSurface", std::to_string(src.rightSurface));
+        s.add("Reversed", src.reversed ? "true" : "false");
+        m.add("Source", s.object("  "));
+    }
     if (!lens.iso.empty()) {
         Members iso("    ");
         for (const IsoMember& member : IsoMaterialMembers)

@@ -23,7 +23,8 @@ public:
 // The most a lens file may hold; a lens takes a few kilobytes.
 inline constexpr qsizetype MaxLensFileSize = 4 * 1024 * 1024;
 // The newest version this program reads. A file is written as version 1 while it holds nothing
-// version 2 added (the ISO codes), so that an older program still opens it.
+// version 2 added (the ISO codes, each side's effective diameter, the source), so that an older
+// program still opens it.
 inline constexpr int LensFileVersion = 2;
 inline constexpr const char* LensFileFormat = "siravox-lens";
 
@@ -56,6 +57,17 @@ struct LensFileSurface {
     bool operator==(const LensFileSurface& o) const = default;
 };
 
+// Where an imported lens came from: the design file as it was given, its element, each side's
+// surface in the design, and whether the element was turned round to be a Siravox lens.
+struct LensSource {
+    std::string file;
+    int element = 0;
+    int leftSurface = 0;
+    int rightSurface = 0;
+    bool reversed = false;
+    bool operator==(const LensSource&) const = default;
+};
+
 // A lens as a file holds it; a member the file lacks is empty.
 struct LensFile {
     std::array<std::optional<FileText>, SpecFieldCount> spec;  // by SpecField
@@ -66,6 +78,11 @@ struct LensFile {
     std::array<std::optional<std::string>, 4> glass;     // Maker, Name, Nd, Vd
     std::optional<std::string> magnification;
     IsoCodes iso;  // the ISO 10110 codes the lens holds; empty: none
+    // Each side's effective diameter (mm) where the sides differ, as a design gives them; none:
+    // Yukoukei. Editing Yukoukei sets both.
+    std::optional<FileText> leftYukoukei;
+    std::optional<FileText> rightYukoukei;
+    std::optional<LensSource> source;  // none for a lens typed by hand
 
     const std::optional<FileText>& operator[](SpecField f) const { return spec[static_cast<size_t>(f)]; }
     std::optional<FileText>& operator[](SpecField f) { return spec[static_cast<size_t>(f)]; }

@@ -29,7 +29,7 @@ ElementTask unreadableFile(const std::string& file, const std::string& reason)
     return task;
 }
 
-std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& bytes, DesignFormat format)
+std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& bytes, DesignFormat format, double margin)
 {
     const Design design = ReadDesign(bytes, format);
     const std::vector<DesignElement> elements = Elements(design);
@@ -46,8 +46,10 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
         j.lensSize = ElementLensSize(design, e);
         // Opening the element reads it exactly so: its refusals are the element's reason.
         try {
-            const ImportedLens imported = ElementLens(design, e);
+            const ImportedLens imported = ElementLens(design, e, {file, margin});
             j.thickness = numberOf(imported.lens[SpecField::Thickness]);
+            if (imported.lens[SpecField::LensSize])
+                j.lensSize = numberOf(imported.lens[SpecField::LensSize]);
             if (!imported.lens[SpecField::LensSize])
                 j.reasons = {{Reason::NoLensSize, "レンズの大きさ（面の半径）がファイルにありません"}};
             else
@@ -116,11 +118,11 @@ size_t fingerprintOf(const QByteArray& bytes)
     return std::hash<std::string_view>{}(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-std::vector<ElementTask> readElementTasks(const std::string& file, const QByteArray& bytes)
+std::vector<ElementTask> readElementTasks(const std::string& file, const QByteArray& bytes, double margin)
 {
     try {
         if (const std::optional<DesignFormat> format = DesignFormatOf(file))
-            return designTasks(file, bytes, *format);
+            return designTasks(file, bytes, *format, margin);
         // A text of another kind is not a broken lens file: say what it is not.
         const std::string suffix = LowerSuffix(file);
         try {
@@ -146,7 +148,7 @@ std::optional<size_t> FileFingerprint(const std::string& file, bool regularOnly)
     }
 }
 
-std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly)
+std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularOnly, double margin)
 {
     QByteArray bytes;
     try {
@@ -154,7 +156,7 @@ std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularO
     } catch (const LensFileError& e) {
         return {unreadableFile(file, e.what())};
     }
-    std::vector<ElementTask> tasks = readElementTasks(file, bytes);
+    std::vector<ElementTask> tasks = readElementTasks(file, bytes, margin);
     const size_t fingerprint = fingerprintOf(bytes);
     for (ElementTask& task : tasks)
         if (task.judgement.element)
@@ -162,7 +164,9 @@ std::vector<ElementTask> ReadElementTasks(const std::string& file, bool regularO
     return tasks;
 }
 
-ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& options)
+namespace {
+
+ElementJudgement judgeElement(const ElementTask& task, const JudgeOptions& options, SagProfile* left, SagProfile* right)
 {
     ElementJudgement j = task.judgement;
     if (!task.lens) {
@@ -172,7 +176,7 @@ ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& optio
     if (task.lens->lensForm)
         j.form = static_cast<int>(*task.lens->lensForm);
     try {
-        j.judged = JudgeLens(*task.lens, options);
+        j.judged = left && right ? JudgeLens(*task.lens, options, *left, *right) : JudgeLens(*task.lens, options);
         j.verdict = j.judged->verdict;
         j.reasons = j.judged->reasons;
     } catch (const InputError& e) {
@@ -186,11 +190,23 @@ ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& optio
     return j;
 }
 
+} // namespace
+
+ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& options)
+{
+    return judgeElement(task, options, nullptr, nullptr);
+}
+
+ElementJudgement JudgeElement(const ElementTask& task, const JudgeOptions& options, SagProfile& left, SagProfile& right)
+{
+    return judgeElement(task, options, &left, &right);
+}
+
 std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, int jobs,
                                          const std::function<void(size_t done)>& progress,
                                          const std::atomic<bool>* cancel,
                                          const std::function<void(const ElementJudgement&)>& ready,
-                                         const JudgeOptions& options)
+                                         const JudgeOptions& options, const JudgedHook& hook)
 {
     std::vector<std::optional<ElementJudgement>> judged(tasks.size());
     std::atomic<size_t> next{0};
@@ -198,12 +214,17 @@ std::vector<ElementJudgement> JudgeTasks(const std::vector<ElementTask>& tasks, 
     size_t done = 0;       // under tell
     size_t delivered = 0;  // under tell: judgements handed to `ready`
     auto work = [&] {
+        // The walks a hook reads, one pair a thread.
+        std::unique_ptr<SagProfile> left = hook ? std::make_unique<SagProfile>() : nullptr;
+        std::unique_ptr<SagProfile> right = hook ? std::make_unique<SagProfile>() : nullptr;
         for (size_t i = next++; i < tasks.size(); i = next++) {
             if (cancel && cancel->load())
                 return;
             std::optional<ElementJudgement> j;
             try {
-                j = JudgeElement(tasks[i], options);
+                j = judgeElement(tasks[i], options, left.get(), right.get());
+                if (hook)
+                    hook(i, *j, *left, *right);
             } catch (const std::exception& e) {
                 // Out of memory or the like: this element is not judged, the others are.
                 j = tasks[i].judgement;
@@ -269,6 +290,14 @@ std::string JudgementJsonLine(const ElementJudgement& j, double toolRadius)
     out += ", " + JudgementMembersJson(members);
     out += ", \"result\": " +
            (j.judged && j.judged->report ? oneLine(ReportJson(*j.judged->report, toolRadius, &*j.judged)) : "null");
+    if (!j.isoSheet.empty())
+        out += ", \"iso_sheet\": " + JsonString(j.isoSheet);
+    if (j.isoErrors) {
+        out += ", \"iso_errors\": [";
+        for (size_t i = 0; i < j.isoErrors->size(); ++i)
+            out += (i ? ", " : "") + JsonString((*j.isoErrors)[i]);
+        out += "]";
+    }
     return out + "}\n";
 }
 

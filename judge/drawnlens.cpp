@@ -30,8 +30,14 @@ LensDrawing DrawLens(const DrawnLens& drawn, double toolRadius)
                     d.problem = r.text;
         }
     }
-    d.isoCheck = CheckIsoLens(drawn.texts);
+    d.isoCheck = CheckDrawnIso(d);
     return d;
+}
+
+IsoCheck CheckDrawnIso(const LensDrawing& d)
+{
+    const LensJudgement* judgement = d.judgement ? &*d.judgement : nullptr;
+    return CheckJudgedIso(d.drawn.texts, judgement, d.problem.empty() ? "レンズが読めません" : d.problem, *d.left, *d.right);
 }
 
 std::optional<IsoSheetInput> DrawnIsoSheet(const LensDrawing& d, const std::string& source, const std::string& date)

@@ -36,5 +36,9 @@ struct LensDrawing {
 // Judges the lens once (tool radius in mm, none: the tool is not judged).
 LensDrawing DrawLens(const DrawnLens& drawn, double toolRadius);
 
+// The ISO check of the drawn lens with what the drawing knows: its judgement (or why there is
+// none) and whether its section fits a scale.
+IsoCheck CheckDrawnIso(const LensDrawing& drawing);
+
 // The ISO sheet's input of an analysed drawing; none when the lens was not analysed (problem).
 std::optional<IsoSheetInput> DrawnIsoSheet(const LensDrawing& drawing, const std::string& source, const std::string& date);

@@ -27,8 +27,23 @@ struct IsoDefaults {
     std::string rightFormSource;
 };
 IsoDefaults LensIsoDefaults(const LensFile& lens);
-// Checks the lens file as the ISO sheet would show it.
-IsoCheck CheckIsoLens(const LensFile& lens);
+// What the check knows of the lens beyond its file: its judgement (none: it could not be judged,
+// `problem` says why; neither: not judged) and whether its section fits a standard scale on A3.
+struct IsoCheckContext {
+    const LensJudgement* judgement = nullptr;
+    std::string problem;
+    bool sectionFits = true;
+};
+// Checks the lens file as the ISO sheet would show it. Errors stop the sheet: a verdict of 製作不可
+// or 判定できません (条件付き is a warning), Øe larger than Ø, a section no standard scale holds, a
+// glass without nd and νd, anything the sheet must state and lacks.
+IsoCheck CheckIsoLens(const LensFile& lens, const IsoCheckContext& context = {});
+// The check of a judged lens: with its judgement (none: `problem` says why it could not be judged)
+// and the judgement's walks, on which the section must fit a scale.
+IsoCheck CheckJudgedIso(const LensFile& lens, const LensJudgement* judgement, const std::string& problem,
+                        const SagProfile& left, const SagProfile& right);
+// The lens judged (tool radius in mm; none: the tool is not judged) and checked.
+IsoCheck JudgeAndCheckIso(const LensFile& lens, double toolRadius);
 // {"errors": […], "warnings": […]} with the newline.
 std::string IsoCheckJson(const IsoCheck& check);
 

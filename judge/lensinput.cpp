@@ -63,5 +63,15 @@ LensJob ReadLensJob(const LensFile& lens)
     job.left = surface(lens.left, "左面");
     if (job.lensForm != LensForm::PlanoConvex)
         job.right = surface(lens.right, "右面");
+    // Each side's Øe, else the lens's, else what the judgement assumes (2 mm under the size); a
+    // text that is no number is for the judgement to refuse.
+    auto effective = [&](const std::optional<FileText>& side) {
+        for (const std::optional<FileText>* t : {&side, &lens[SpecField::Yukoukei]})
+            if (*t)
+                return NumberOf(**t).value_or(NAN);
+        return job.lensSize - 2;
+    };
+    job.leftEffective = effective(lens.leftYukoukei);
+    job.rightEffective = effective(lens.rightYukoukei);
     return job;
 }

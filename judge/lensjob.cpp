@@ -47,6 +47,7 @@ SideReport finish(const SurfacePrescription& surface, int32_t side, const LensJo
     input.lensSize = job.lensSize;
     input.lensForm = job.lensForm;
     input.thickness = job.thickness;
+    input.effectiveDiameter = side == 1 ? job.leftEffective : job.rightEffective;
     const RunResult run = AnalyseSurface(state, input, profile, series, watch);
     report.endSag = run.endZ;
     report.finalAngle = state.FinalAngle;

@@ -19,6 +19,9 @@ struct LensJob {
     double thickness = 0;  // centre thickness (mm)
     SurfacePrescription left;
     std::optional<SurfacePrescription> right;  // not used for 平凸
+    // Each side's effective diameter Øe (mm), to which its best-fit sphere runs; none: the lens size.
+    double leftEffective = NAN;
+    double rightEffective = NAN;
 };
 
 struct SideReport {

@@ -60,18 +60,34 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
     return in;
 }
 
-std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing)
+std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing, bool exact)
 {
     std::array<std::string, 4> glass;
     for (size_t i = 0; i < glass.size(); ++i)
         glass[i] = lens.glass[i].value_or(missing);
-    if (lens.glass[0] && lens.glass[1])
-        if (const GlassEntry* g = FindGlass(glass[0], glass[1])) {
-            if (!lens.glass[2])
-                glass[2] = NdText(*g);
-            if (!lens.glass[3])
-                glass[3] = VdText(*g);
-        }
+    // A name without its maker is the catalogue's where one maker alone makes it.
+    const GlassEntry* g = nullptr;
+    const bool maker = lens.glass[0] && !lens.glass[0]->empty();
+    if (lens.glass[1] && maker) {
+        g = FindGlass(glass[0], glass[1]);
+    } else if (lens.glass[1]) {
+        size_t makers = 0;
+        for (const GlassEntry* found : SearchGlass(glass[1]))
+            if (GlassSearchForm(found->name) == GlassSearchForm(glass[1])) {
+                g = found;
+                ++makers;
+            }
+        if (makers != 1)
+            g = nullptr;
+        else
+            glass[0] = std::string(g->maker);
+    }
+    if (g) {
+        if (!lens.glass[2])
+            glass[2] = exact ? ShortestText(g->nd) : NdText(*g);
+        if (!lens.glass[3])
+            glass[3] = exact ? ShortestText(g->vd) : VdText(*g);
+    }
     return glass;
 }
 
@@ -97,7 +113,7 @@ SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const Le
         t.left = left;
         t.prescription = PrescriptionOf(s, r.edgeSag);
         t.figures = r.figures;
-        t.rows = SagTableRows(ShapeOf(s), h, step);
+        t.rows = SagTableRows(ShapeOf(s), h, step, (left ? job.leftEffective : job.rightEffective) / 2);
         doc.sides.push_back(t);
     };
     side(true, job.left, report.left);

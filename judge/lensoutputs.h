@@ -19,7 +19,9 @@ SheetInput LensSheet(const LensFile& lens, const LensJob& job, const LensReport&
                      const SagProfile& right, double magnification);
 // The glass as the file names it (maker, name, nd, vd), `missing` for what it lacks; a catalogue
 // glass named by maker and name brings its nd and vd where the file has none.
-std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing);
+// With exact, a catalogue glass's nd and νd as the catalogue holds them (1.788001, 47.3685), not
+// as the glass screens print them.
+std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& missing, bool exact = false);
 // The sag table of the analysed lens (step 0: the default rule); InputError for a step
 // outside 0 < S ≤ h or one that gives more rows than MaxSagRows.
 SagTableDocument LensSagTable(const LensFile& lens, const LensJob& job, const LensReport& report, double step);

@@ -90,6 +90,7 @@ AnalyseOutcome AnalyseLensFile(const QByteArray& text, SagProfile& left, SagProf
         out.lens = ParseLensFile(text);
         out.job = ReadLensJob(out.lens);
         out.judgement = JudgeLens(out.lens, {toolRadius, true}, left, right);
+        out.judged = true;
         // What the program refuses is refused here too, where its road stops: at the check, whose
         // last failed rule stays on view, else at the left finish before the right one.
         for (const JudgedReason& reason : out.judgement.reasons)

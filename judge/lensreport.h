@@ -32,6 +32,7 @@ struct AnalyseOutcome {
     LensJob job;
     LensReport result;
     LensJudgement judgement;
+    bool judged = false;  // the judgement was made (it may refuse the lens: error)
 };
 // The judgement comes with the report; a lens the specification check or a finish refuses is
 // refused with that message, as the program refuses it.

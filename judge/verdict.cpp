@@ -233,8 +233,10 @@ public:
         auto found = m_judged.find(changes);
         if (found == m_judged.end()) {
             const JudgeOptions again{m_options.toolRadius, false};
-            // A change of anything but the size moves no sag: the lens's own walks serve.
-            const bool resized = std::any_of(changes.begin(), changes.end(), [](const auto& c) { return c.first == "LensSize"; });
+            // A change of anything but the sizes moves no sag: the lens's own walks serve.
+            // The best-fit sphere runs to Øe: a new effective diameter is walked again too.
+            const bool resized = std::any_of(changes.begin(), changes.end(),
+                                             [](const auto& c) { return c.first == "LensSize" || c.first == "Yukoukei"; });
             const std::shared_ptr<const Walked> walked = resized ? nullptr : m_records.walked;
             found = m_judged.emplace(changes, judge(WithChanges(m_lens, changes), again, nullptr, nullptr, nullptr, walked))
                         .first;

@@ -2,8 +2,10 @@
 #include "lens/isocodes.h"
 
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
@@ -155,9 +157,10 @@ bool matches(IsoCode code, std::string_view text)
         ok = s.take("1/") && imperfections(s);
         break;
     case IsoCode::Inhomogeneity:
-        ok = s.take("2/") && (s.takeAny({"0", "1", "2", "3", "4", "5"}));
+        // Classes beyond 0 … 5 and 1 … 5 are of the right form; the warnings tell of them.
+        ok = s.take("2/") && s.number();
         if (ok && s.take(";"))
-            ok = s.takeAny({"1", "2", "3", "4", "5"});
+            ok = s.number();
         break;
     case IsoCode::Form:
         ok = s.take("3/") && s.numberOrDash();
@@ -200,8 +203,44 @@ bool oneLine(const std::string& text)
     return true;
 }
 
-// More than any code or coating note needs; the sheet has a cell for each.
+// More than any code or coating note needs; the sheet has a cell for each (characters).
 constexpr size_t MaxCodeLength = 200;
+
+// The numbers of a code in order (3/5(1/0.5) → 3, 5, 1, 0.5): what the warnings weigh.
+std::vector<double> numbersIn(std::string_view text)
+{
+    std::vector<double> out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+            ++end;
+        try {
+            out.push_back(StrToFloat(text.substr(i, end - i)));
+        } catch (const ConversionError&) {
+        }
+        i = end;
+    }
+    return out;
+}
+
+// 3/A(B/C): B and C where the code gives them as numbers.
+std::optional<std::pair<double, double>> irregularity(std::string_view text)
+{
+    const size_t open = text.find('(');
+    const size_t slash = text.find('/', open == std::string_view::npos ? 0 : open);
+    const size_t close = text.find(')', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || slash == std::string_view::npos || close == std::string_view::npos || slash > close)
+        return std::nullopt;
+    try {
+        return std::pair{StrToFloat(text.substr(open + 1, slash - open - 1)), StrToFloat(text.substr(slash + 1, close - slash - 1))};
+    } catch (const ConversionError&) {
+        return std::nullopt;  // a dash: not specified
+    }
+}
 
 } // namespace
 
@@ -244,13 +283,95 @@ std::optional<std::string> IsoCodeError(IsoCode code, const std::string& text)
     if (text.empty())
         return std::nullopt;
     const std::string title = IsoCodeTitle(code);
-    if (text.size() > MaxCodeLength)
-        return title + " が長すぎます（" + std::to_string(MaxCodeLength) + " バイトまで）";
+    if (Utf8CodePoints(text).size() > MaxCodeLength)
+        return title + " が長すぎます（" + std::to_string(MaxCodeLength) + " 文字まで）";
     if (!oneLine(text))
         return title + " に改行や制御文字は使えません";
-    if (matches(code, text))
-        return std::nullopt;
-    return title + " の書き方ではありません（例：" + IsoCodeExample(code) + "）";
+    if (const std::optional<std::string> format = FormatCharacterIn(text))
+        return title + " に書式の制御文字（" + *format + "）は使えません";
+    if (!matches(code, text))
+        return title + " の書き方ではありません（例：" + IsoCodeExample(code) + "）";
+    if (code == IsoCode::Form)
+        if (const auto bc = irregularity(text); bc && bc->second > bc->first)
+            return title + " の回転対称な部分 C（" + ShownDecimal(bc->second, 2) + "）が不規則性 B（" +
+                   ShownDecimal(bc->first, 2) + "）を超えています（3/A(B/C) は C ≤ B）";
+    return std::nullopt;
+}
+
+std::vector<std::string> IsoCodeWarnings(IsoCode code, const std::string& text)
+{
+    if (text.empty() || IsoCodeError(code, text))
+        return {};
+    const std::vector<double> n = numbersIn(text.substr(2));
+    const std::string title = IsoCodeTitle(code) + " " + text;
+    std::vector<std::string> out;
+    // what: 「等級 」; unit: 「 nm/cm」 → 「等級 6 が 5 を超えています」
+    auto over = [&](double value, double bound, const std::string& what, const std::string& unit = "") {
+        if (value > bound)
+            out.push_back(title + "：" + what + ShownDecimal(value, 4) + unit + " が " + ShownDecimal(bound, 4) + unit +
+                          " を超えています（ISO 10110 と製作の目安）");
+    };
+    switch (code) {
+    case IsoCode::Stress:
+        if (!n.empty())
+            over(n[0], 20, "", " nm/cm");
+        break;
+    case IsoCode::Bubbles:
+        if (n.size() >= 2) {
+            over(n[0], 100, "個数 ");
+            over(n[1], 1.6, "等級 ");
+        }
+        break;
+    case IsoCode::Inhomogeneity:
+        for (const double c : n)
+            over(c, 5, "等級 ");
+        break;
+    case IsoCode::Form:
+        for (const double f : n)
+            if (f > 20) {
+                over(f, 20, "干渉縞 ", " 本");
+                break;
+            }
+        break;
+    case IsoCode::Centring: {
+        const bool minutes = text.find('\'') != std::string::npos || text.find("′") != std::string::npos;
+        const bool seconds = text.find('"') != std::string::npos || text.find("″") != std::string::npos;
+        if (minutes || seconds) {
+            const double arcMinutes = minutes ? n[0] + (n.size() > 1 ? n[1] / 60 : 0) : n[0] / 60;
+            over(arcMinutes, 60, "", "′");
+        } else if (!n.empty()) {
+            over(n[0], 1, "", " mm");
+        }
+        break;
+    }
+    case IsoCode::Imperfections:
+        if (n.size() >= 2)
+            over(n[1], 1.6, "等級 ");
+        break;
+    case IsoCode::Laser:
+        if (!n.empty() && n[0] == 0)
+            out.push_back(title + "：しきい値が 0 です");
+        break;
+    case IsoCode::Coating:
+    case IsoCode::Chamfer:
+    case IsoCode::DrawingNumber:
+        break;
+    }
+    return out;
+}
+
+std::string NormalIsoCode(IsoCode code, const std::string& text)
+{
+    if (code != IsoCode::Bubbles && code != IsoCode::Imperfections && code != IsoCode::Chamfer)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool between = i > 0 && i + 1 < text.size() && (text[i] == 'x' || text[i] == 'X') &&
+                             (std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.') &&
+                             (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '.');
+        out += between ? std::string("×") : std::string(1, text[i]);
+    }
+    return out;
 }
 
 std::optional<double> ChamferWidth(const std::string& chamfer)
@@ -286,9 +407,19 @@ std::optional<IsoDefault> FormDefault(double newton, int32_t asu, int32_t kuse)
     if (!std::isfinite(newton) || newton < 0 || asu < 0 || kuse < 0 || (newton == 0 && asu == 0 && kuse == 0))
         return std::nullopt;
     const std::string a = ShownDecimal(newton, 2);
-    return IsoDefault{"3/" + a + "(" + std::to_string(asu) + "/" + std::to_string(kuse) + ")",
+    return IsoDefault{"3/" + a + "(" + std::to_string(asu + kuse) + "/" + std::to_string(kuse) + ")",
                       "ニュートン " + a + "・アス " + std::to_string(asu) + "・クセ " + std::to_string(kuse) +
                           " 本から（λ 546.07 nm）"};
+}
+
+std::optional<IsoDefault> AsphereFormDefault(int32_t pv)
+{
+    if (pv <= 0)
+        return std::nullopt;
+    constexpr double HalfWavelength = 0.54607 / 2;  // µm: a fringe is λ/2 of form
+    const double b = std::ceil(2.0 * pv / HalfWavelength * 10.0 - 1e-9) / 10.0;
+    return IsoDefault{"3/-(" + ShownDecimal(b, 1) + ")",
+                      "形状の許容差 PV ±" + std::to_string(pv) + " µm から（2·PV ÷ (λ/2)、λ 546.07 nm）"};
 }
 
 IsoCodes WithIsoDefaults(const IsoCodes& codes, const LensSpec& spec, bool leftSpherical, bool rightSpherical)
@@ -303,6 +434,12 @@ IsoCodes WithIsoDefaults(const IsoCodes& codes, const LensSpec& spec, bool leftS
             out.left.form = form->code;
     if (rightSpherical && out.right.form.empty())
         if (const auto form = FormDefault(spec.RightNt, spec.RightAsu, spec.RightKuse))
+            out.right.form = form->code;
+    if (!leftSpherical && out.left.form.empty())
+        if (const auto form = AsphereFormDefault(spec.LeftPV))
+            out.left.form = form->code;
+    if (!rightSpherical && out.right.form.empty())
+        if (const auto form = AsphereFormDefault(spec.RightPV))
             out.right.form = form->code;
     return out;
 }

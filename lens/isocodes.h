@@ -69,8 +69,16 @@ inline constexpr std::array<IsoMember, 6> IsoSideMembers{{
 }};
 
 // Why the text is not the code's ISO form, with an example ("3/ の書き方ではありません（例：…）");
-// none when it is, or when it is empty. Coating and drawing number take any one-line text.
+// none when it is, or when it is empty. Coating and drawing number take any one-line text of at
+// most 200 characters; no code takes a format character that turns text round (U+202E, …), and
+// in 3/A(B/C) the rotationally symmetric part C may not exceed the irregularity B.
 std::optional<std::string> IsoCodeError(IsoCode code, const std::string& text);
+// What a code of the right form asks beyond ISO 10110's classes or a shop's practice, each naming
+// the bound: 0/ over 20 nm/cm, 1/ over 100 × 1.6, 2/ classes over 5, 3/ values over 20 fringes,
+// 4/ over 60′ (or 1 mm), 5/ grades over 1.6, a 6/ threshold of 0.
+std::vector<std::string> IsoCodeWarnings(IsoCode code, const std::string& text);
+// The code as kept: an x or X for × in 1/, 5/ and the chamfer becomes ×.
+std::string NormalIsoCode(IsoCode code, const std::string& text);
 // What each code is called on screens and in messages ("3/ 面形状").
 std::string IsoCodeTitle(IsoCode code);
 // An example of the code's form.
@@ -86,9 +94,14 @@ struct IsoDefault {
 };
 // 4/ of both sides from the optical axis (seconds of arc) as a tilt: 150 → 4/2'30".
 std::optional<IsoDefault> CentringDefault(int32_t koujiku);
-// 3/ of a spherical side from its fringe counts at 546.07 nm: A ニュートン, B アス, C クセ.
+// 3/ of a spherical side from its fringe counts at 546.07 nm: A ニュートン, B the irregularity
+// アス + クセ, C its rotationally symmetric part クセ (which C ≤ B keeps).
 std::optional<IsoDefault> FormDefault(double newton, int32_t asu, int32_t kuse);
+// 3/ of an aspheric side from its form tolerance PV ±pv µm: 3/-(B), B = 2·PV ÷ (λ/2) fringes at
+// λ = 546.07 nm, rounded up to 0.1 (PV ±1 µm: 3/-(7.4)).
+std::optional<IsoDefault> AsphereFormDefault(int32_t pv);
 
-// The codes with the defaults put where the lens holds none: 4/ on both sides, 3/ on a
-// spherical side (left 5, right 7 in LeftMode / RightMode; a flat right side counts as spherical).
+// The codes with the defaults put where the lens holds none: 4/ on both sides, 3/ on each side from
+// its fringe counts (spherical) or its PV (aspheric: LeftPV, RightPV; a flat right side counts as
+// spherical).
 IsoCodes WithIsoDefaults(const IsoCodes& codes, const LensSpec& spec, bool leftSpherical, bool rightSpherical);

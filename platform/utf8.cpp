@@ -1,6 +1,8 @@
 // The one walk of UTF-8.
 #include "platform/utf8.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
@@ -95,5 +97,30 @@ std::string ValidUtf8(std::string_view bytes)
             out.append(bytes.substr(i, length));
         i += length;
     }
+    return out;
+}
+
+bool IsFormatCharacter(char32_t c)
+{
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0x2028 || c == 0x2029 || c == 0x0085;
+}
+
+std::optional<std::string> FormatCharacterIn(std::string_view text)
+{
+    for (const char32_t c : Utf8CodePoints(text))
+        if (IsFormatCharacter(c)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+            return std::string(buf);
+        }
+    return std::nullopt;
+}
+
+std::string ShownName(std::string_view bytes)
+{
+    std::string out;
+    for (const char32_t c : Utf8CodePoints(bytes))
+        out += Utf8Of(IsFormatCharacter(c) ? char32_t{0xFFFD} : c);
     return out;
 }

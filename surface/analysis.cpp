@@ -318,10 +318,11 @@ bool risesThroughout(double before, const double (&slope)[FastEvaluator::Block])
 // The figures of the samples up to the rim, gathered as the walk passes them.
 class FigureTracker {
 public:
-    FigureTracker(const AnalysisInput& in, double h, double rimSag)
-        : m_h(h), m_R(BestFitRadius(h, rimSag)),
-          m_terms{rimSag == 0 ? 0.0 : 1.0 / m_R, // a flat best fit: S = S′ = 0
-                  -OutwardSign(in.lensForm, in.side == 1 ? LensSide::Left : LensSide::Right), h}
+    // fit: the best-fit sphere's height (Øe/2); fitSag: the sag there.
+    FigureTracker(const AnalysisInput& in, double h, double fit, double fitSag)
+        : m_h(h), m_R(BestFitRadius(fit, fitSag)),
+          m_terms{fitSag == 0 ? 0.0 : 1.0 / m_R, // a flat best fit: S = S′ = 0
+                  -OutwardSign(in.lensForm, in.side == 1 ? LensSide::Left : LensSide::Right), fit}
     {
         for (int k = 0; k < FastEvaluator::Block; ++k) {
             m_extremes.low[k] = HUGE_VAL;
@@ -424,7 +425,8 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
 
     constexpr int B = FastEvaluator::Block;
     double Ys[B], Zs[B], slopes[B], seconds[B];
-    FigureTracker figures(in, h, evaluate(h).Z);
+    const double fit = BestFitHeight(in);
+    FigureTracker figures(in, h, fit, evaluate(fit).Z);
     // Sample k of the block in all but its move, the slope before it given.
     auto takeFigures = [&](int k, double before) {
         const double Y = Ys[k];
@@ -510,6 +512,13 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
 }
 
 } // namespace
+
+double BestFitHeight(const AnalysisInput& in)
+{
+    const double h = in.lensSize * 0.5;
+    const double e = in.effectiveDiameter * 0.5;
+    return e > 0 && e < h ? e : h;
+}
 
 double BestFitRadius(double h, double rimSag)
 {

@@ -23,9 +23,9 @@ struct AnalysisState {
 };
 
 // What one run leaves besides the state: the results screen and the drawing read these.
-// What a maker checks besides the walk's own results, on the samples up to the rim h:
-// the smallest local radius of curvature where the side is locally concave, and the
-// departure D = Z − S from the best-fit sphere S through the vertex and the rim.
+// What a maker checks besides the walk's own results: the smallest local radius of curvature
+// where the side is locally concave, on the samples up to the rim h; the departure D = Z − S from
+// the best-fit sphere S through the vertex and the rim of the side's Øe, on the samples within it.
 struct SideFigures {
     double localRadiusMin = NAN;     // mm; no number when no sample is locally concave
     double localRadiusHeight = NAN;  // its Y (the first on a tie)
@@ -103,7 +103,12 @@ struct AnalysisInput {
     double lensSize = 0;     // outer diameter (mm)
     LensForm lensForm = LensForm::Biconvex;  // as the main screen holds it; maybe none of the four
     double thickness = 0;    // centre thickness (mm)
+    // The side's effective diameter Øe (mm): the best-fit sphere runs through the vertex and its
+    // rim, and the departures range over 0 … Øe/2. None, or one beyond the lens: the lens size.
+    double effectiveDiameter = NAN;
 };
+// The height the best-fit sphere is taken to: Øe/2, or the rim h where there is none.
+double BestFitHeight(const AnalysisInput& input);
 
 // Whether a sample of this slope has an angle of SlopeLimitDegrees or more, as the walk decides.
 bool ReachesSlopeLimit(double slope);

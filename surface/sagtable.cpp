@@ -46,11 +46,20 @@ Sample SurfaceSample(const SurfaceShape& shape, const FastEvaluator& evaluate, d
     return s;
 }
 
-std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step)
+double SagTableBestFit(const SurfaceShape& shape, double h, double fit)
 {
     const FastEvaluator evaluate(shape);
-    // The best-fit sphere through the vertex and the surface's sag at exactly h.
-    const double R = BestFitRadius(h, SurfaceSample(shape, evaluate, h).Z);
+    if (!(fit > 0 && fit < h))
+        fit = h;
+    return BestFitRadius(fit, SurfaceSample(shape, evaluate, fit).Z);
+}
+
+std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step, double fit)
+{
+    const FastEvaluator evaluate(shape);
+    // The best-fit sphere through the vertex and the surface's sag at exactly Øe/2 (or h); the
+    // rows beyond Øe measured from the same sphere.
+    const double R = SagTableBestFit(shape, h, fit);
     std::vector<SagRow> rows;
     for (const double Y : heights(h, step)) {
         const Sample s = SurfaceSample(shape, evaluate, Y);
@@ -94,7 +103,9 @@ std::string SagTableCsv(const std::vector<SagSide>& sides, int heightDecimals)
     for (const SagSide& side : sides)
         for (const SagRow& r : side.rows)
             out += side.side + "," + FormatFixed(r.Y, heightDecimals) + "," + FormatFixed(r.Z, 6) + "," +
-                   FormatFixed(r.slopeDegrees, 4) + "," + FormatFixed(r.departure, 3) + "\r\n";
+                   FormatFixed(r.slopeDegrees, 4) + "," +
+                   // Beyond the best-fit sphere's reach (past its Øe) there is no departure.
+                   (std::isfinite(r.departure) ? FormatFixed(r.departure, 3) : std::string()) + "\r\n";
     return out;
 }
 

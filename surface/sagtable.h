@@ -19,7 +19,11 @@ struct SagRow {
 double DefaultSagStep(double h);
 // Rows at Y = 0, S, 2S, … below h (a multiple within 1e-9 mm of h is h) and a last row at h.
 // The surface as its rim sag describes it: the first-order term A1 included.
-std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step);
+// The best-fit sphere runs through the vertex and the surface at `fit` (Øe/2; 0: the rim h).
+std::vector<SagRow> SagTableRows(const SurfaceShape& shape, double h, double step, double fit = 0);
+// The radius of the sphere the rows' Δ is measured from: through the vertex and the surface at
+// `fit` (Øe/2; 0 or beyond h: the rim h).
+double SagTableBestFit(const SurfaceShape& shape, double h, double fit = 0);
 // The sag and slope of the whole surface at Y, A1 included (the walk leaves it out).
 Sample SurfaceSample(const SurfaceShape& shape, const FastEvaluator& evaluate, double Y);
 

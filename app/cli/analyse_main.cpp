@@ -26,17 +26,17 @@ struct Command {
 };
 
 const Command Commands[] = {
-    {Opt::Report, {Opt::Jobs, Opt::ReportCsv, Opt::IsoSheets, Opt::Force, Opt::ToolRadius}, Inputs::Many,
+    {Opt::Report, {Opt::Jobs, Opt::ReportCsv, Opt::IsoSheets, Opt::Force, Opt::ToolRadius, Opt::Margin}, Inputs::Many,
      ReportCommand},
-    {Opt::IsoCheck, {Opt::Element}, Inputs::One, [](const Options& o, char**) { return IsoCheckCommand(o); }},
+    {Opt::IsoCheck, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One, [](const Options& o, char**) { return IsoCheckCommand(o); }},
     {Opt::Glass, {}, Inputs::None, [](const Options& o, char**) { return GlassCommand(o); }},
     {Opt::Elements, {}, Inputs::None, [](const Options& o, char**) { return ElementsCommand(o); }},
-    {Opt::ApplyRemedies, {Opt::Element, Opt::ToolRadius}, Inputs::One,
+    {Opt::ApplyRemedies, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One,
      [](const Options& o, char**) { return ApplyRemediesCommand(o); }},
-    {Opt::ToJson, {Opt::Element}, Inputs::One, [](const Options& o, char**) { return ToJsonCommand(o); }},
+    {Opt::ToJson, {Opt::Element, Opt::Margin}, Inputs::One, [](const Options& o, char**) { return ToJsonCommand(o); }},
     {std::nullopt,
      {Opt::Element, Opt::Profile, Opt::Sheet, Opt::Magnification, Opt::Plot, Opt::SagTable, Opt::SagStep, Opt::Dxf,
-      Opt::IsoSheet, Opt::Force, Opt::ToolRadius},
+      Opt::IsoSheet, Opt::Force, Opt::ToolRadius, Opt::Margin},
      Inputs::One, LensCommand},
 };
 

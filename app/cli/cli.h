@@ -13,7 +13,7 @@
 // Every option there is; each command accepts a set of them.
 enum class Opt {
     Report, Jobs, ReportCsv, IsoSheets, Force, ToolRadius, Element, Profile, Sheet, Magnification, Plot,
-    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass,
+    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass, Margin,
 };
 
 // "--report", …
@@ -41,6 +41,7 @@ struct Options {
     std::string applyRemedies;
     std::string elementsOf;
     std::optional<std::string> glass;
+    std::optional<double> margin;  // mm between an imported element's clear and outer diameter
 
     bool has(Opt opt) const;
 };
@@ -56,8 +57,9 @@ int UsageError(const std::string& message);          // the same, with the way t
 std::string InputName(const std::string& input);     // how a refusal names its input ("-": 標準入力)
 // The input's bytes: a lens file, or standard input for "-".
 QByteArray ReadInput(const std::string& input);
-// The lens as a lens file: read as one, or imported from a design file's element.
-QByteArray LensText(const std::string& input, const std::optional<int>& element, bool toJson);
+// The lens as a lens file: read as one, or imported from a design file's element (with the
+// margin --margin gives, else the least the maker allows).
+QByteArray LensText(const Options& o, bool toJson);
 // The input as every output names it: the file's name, with the element of a design file.
 std::string SourceName(const Options& o);
 

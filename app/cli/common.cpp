@@ -3,6 +3,7 @@
 
 #include "files/design.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -79,8 +80,10 @@ QByteArray ReadInput(const std::string& input)
     }
 }
 
-QByteArray LensText(const std::string& input, const std::optional<int>& element, bool toJson)
+QByteArray LensText(const Options& o, bool toJson)
 {
+    const std::string& input = o.inputs.front();
+    const std::optional<int>& element = o.element;
     const QByteArray bytes = ReadInput(input);
     const std::optional<DesignFormat> format = input == "-" ? std::nullopt : DesignFormatOf(input);
     if (!format) {
@@ -98,7 +101,8 @@ QByteArray LensText(const std::string& input, const std::optional<int>& element,
     const int chosen = element.value_or(1);
     if (chosen < 1 || chosen > count)
         throw LensFileError("要素 " + std::to_string(chosen) + " はありません（要素は 1 から " + std::to_string(count) + "）");
-    const ImportedLens imported = ElementLens(design, elements[static_cast<size_t>(chosen - 1)]);
+    const ImportedLens imported =
+        ElementLens(design, elements[static_cast<size_t>(chosen - 1)], {input, o.margin.value_or(MinimumMargin)});
     if (!toJson && !imported.lens[SpecField::LensSize])
         throw LensFileError("レンズの大きさ（面の半径）がファイルにありません");
     for (const std::string& note : imported.notes)
@@ -111,7 +115,8 @@ std::string SourceName(const Options& o)
     const std::string& input = o.inputs.front();
     if (input == "-")
         return "標準入力";
-    std::string name = std::filesystem::path(input).filename().string();
+    // The path as given: two inputs named alike in different folders stay apart.
+    std::string name = ShownName(input);
     if (DesignFormatOf(input))
         name += " 要素" + std::to_string(o.element.value_or(1));
     return name;

@@ -37,7 +37,7 @@ LensFile parsedLens(const Options& o)
 {
     const std::string& input = o.inputs.front();
     try {
-        return ParseLensFile(LensText(input, o.element, true));
+        return ParseLensFile(LensText(o, true));
     } catch (const LensFileError& e) {
         throw InputError(InputName(input) + ": " + e.what());
     }
@@ -111,7 +111,7 @@ int ToJsonCommand(const Options& o)
 {
     const std::string& input = o.inputs.front();
     try {
-        Print(WriteLensFile(ParseLensFile(LensText(input, o.element, true))));
+        Print(WriteLensFile(ParseLensFile(LensText(o, true))));
         return 0;
     } catch (const LensFileError& e) {
         throw InputError(InputName(input) + ": " + e.what());
@@ -121,7 +121,7 @@ int ToJsonCommand(const Options& o)
 // What an ISO drawing of the lens would lack, as one JSON object; status 2 with errors.
 int IsoCheckCommand(const Options& o)
 {
-    const IsoCheck check = CheckIsoLens(parsedLens(o));
+    const IsoCheck check = JudgeAndCheckIso(parsedLens(o), o.toolRadius);
     Print(IsoCheckJson(check));
     return check.errors.empty() ? 0 : 2;
 }
@@ -177,15 +177,19 @@ int LensCommand(const Options& o, char** argv)
             outputs.push_back({opt, *path});
     CheckRunFiles(o.inputs, outputs);
     try {
-        const QByteArray text = LensText(input, o.element, false);
+        const QByteArray text = LensText(o, false);
         if (o.magnification)
             magnificationOf(*o.magnification, "--magnification");  // a bad option is told before any analysis
         auto leftProfile = std::make_unique<SagProfile>();
         auto rightProfile = std::make_unique<SagProfile>();
+        const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile, o.toolRadius);
         if (!o.isoSheet.empty()) {
             // What a maker would send back is told before anything is written; errors stop the
             // sheet unless forced.
-            const IsoCheck check = CheckIsoLens(ParseLensFile(text));
+            if (!outcome.judged && !outcome.ok)
+                return Fail(InputName(input) + ": " + outcome.error);
+            const IsoCheck check = CheckJudgedIso(outcome.lens, outcome.judged ? &outcome.judgement : nullptr,
+                                                  outcome.error, *leftProfile, *rightProfile);
             for (const std::string& e : check.errors)
                 std::cerr << "siravox-analyse: " << ValidUtf8(InputName(input)) << ": ISO 図面の誤り：" << e << '\n';
             for (const std::string& w : check.warnings)
@@ -193,7 +197,6 @@ int LensCommand(const Options& o, char** argv)
             if (!check.errors.empty() && !o.has(Opt::Force))
                 return Fail(InputName(input) + ": ISO 図面に誤りがあるので書きません（--force で書きます）");
         }
-        const AnalyseOutcome outcome = AnalyseLensFile(text, *leftProfile, *rightProfile, o.toolRadius);
         if (!outcome.ok)
             return Fail(InputName(input) + ": " + outcome.error);
         writeLensOutputs(o, argv, outcome, *leftProfile, *rightProfile);

@@ -1,6 +1,7 @@
 // The options of siravox-analyse and their reading.
 #include "app/cli/cli.h"
 
+#include "files/design.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ struct OptionInfo {
     Takes takes;
 };
 
-constexpr std::array<OptionInfo, 20> Table{{
+constexpr std::array<OptionInfo, 21> Table{{
     {Opt::Report, "--report", Takes::Nothing},
     {Opt::Jobs, "--jobs", Takes::Text},
     {Opt::ReportCsv, "--report-csv", Takes::File},
@@ -39,6 +40,7 @@ constexpr std::array<OptionInfo, 20> Table{{
     {Opt::ApplyRemedies, "--apply-remedies", Takes::File},
     {Opt::Elements, "--elements", Takes::File},
     {Opt::Glass, "--glass", Takes::Text},
+    {Opt::Margin, "--margin", Takes::Text},
 }};
 
 const OptionInfo* find(std::string_view name)
@@ -141,6 +143,12 @@ Options ParseArguments(int argc, char** argv)
         case Opt::ApplyRemedies: o.applyRemedies = value; break;
         case Opt::Elements: o.elementsOf = value; break;
         case Opt::Glass: o.glass = value; break;
+        case Opt::Margin:
+            o.margin = positive(arg, value);
+            // The maker's rule wants Øe at least 2 mm under Ø.
+            if (*o.margin < MinimumMargin)
+                throw InputError("--margin: 「" + ShownText(value) + "」は 2 mm より小さくできません（有効径は外径より 2 mm 以上小さくします）");
+            break;
         case Opt::Report:
         case Opt::Force:
         case Opt::IsoCheck:

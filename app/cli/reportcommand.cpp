@@ -8,6 +8,7 @@
 #include "judge/lensoutputs.h"
 #include "judge/lensreport.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -47,80 +49,76 @@ std::vector<std::string> sheetNames(const std::vector<ElementTask>& tasks, const
     return names;
 }
 
-// Every element of every file judged, one JSON line each in the order given; status 2 when a
-// file could not be read at all (verdicts do not change it).
-// The ISO sheets of every element that could be read, into the folder: analysed on up to `jobs`
-// threads, drawn one at a time (the font machinery is shared). Completeness errors and sheets that
-// cannot be drawn are told on standard error, in task order; false when a sheet was not written.
-bool writeIsoSheets(const std::vector<ElementTask>& tasks, const std::vector<ElementJudgement>& judged, int jobs,
-                    const std::vector<std::string>& names, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    const std::string date = TodayText();
-    std::vector<std::vector<std::string>> messages(tasks.size());
-    std::vector<char> failed(tasks.size(), 0);
-    std::atomic<size_t> next{0};
-    std::mutex drawing;
-    auto work = [&] {
-        auto left = std::make_unique<SagProfile>();
-        auto right = std::make_unique<SagProfile>();
-        for (size_t i = next++; i < tasks.size(); i = next++) {
-            if (names[i].empty())
-                continue;
-            const ElementTask& task = tasks[i];
-            const std::string name = task.judgement.file + (DesignFormatOf(task.judgement.file)
-                                                                 ? " 要素" + std::to_string(*task.judgement.element)
-                                                                 : std::string());
-            for (const std::string& e : CheckIsoLens(*task.lens).errors)
-                messages[i].push_back(name + ": ISO 図面の誤り：" + e);
-            try {
-                // The walk is our own code; what draws with Qt runs one thread at a time.
-                if (judged[i].verdict == Verdict::Unreadable) {
-                    // Its line in the report says why; there is no lens to draw.
-                    messages[i].push_back(name + ": ISO 図面を書きません（" + ReasonsText(judged[i].reasons) + "）");
-                    continue;
-                }
-                const LensJob job = ReadLensJob(*task.lens);
-                const LensReport report = AnalyseLens(job, *left, *right);
-                const LensJudgement* judgement = judged[i].judged ? &*judged[i].judged : nullptr;
-                IsoSheetInput input = LensIsoSheet(*task.lens, job, report, *left, *right, judgement,
-                                                   std::filesystem::path(name).filename().string(), date);
-                const std::lock_guard<std::mutex> lock(drawing);
-                input.measure = IsoTextWidth;
-                QString error;
-                if (!WriteIsoSheet(LayoutIsoSheet(input), names[i], &error)) {
-                    messages[i].push_back(error.toStdString());
-                    failed[i] = 1;
-                }
-            } catch (const std::exception& e) {
-                messages[i].push_back(name + ": ISO 図面を描けません（" + e.what() + "）");
-                failed[i] = 1;
-            }
+// The ISO sheet of each element as soon as it is judged, on the thread that judged it: checked
+// with its judgement, written when the check finds no error (or --force says so and there is a
+// lens to draw), the fonts drawn with one thread at a time. What it tells waits for the element's
+// line, so that standard error keeps the order of the report.
+class IsoSheetRun {
+public:
+    IsoSheetRun(const std::vector<ElementTask>& tasks, std::vector<std::string> names, bool force)
+        : m_tasks(tasks), m_names(std::move(names)), m_force(force), m_messages(tasks.size()), m_date(TodayText())
+    {
+    }
+
+    void sheet(size_t i, ElementJudgement& j, const SagProfile& left, const SagProfile& right)
+    {
+        if (m_names[i].empty() || !m_tasks[i].lens)
+            return;
+        const LensFile& lens = *m_tasks[i].lens;
+        const std::string name =
+            j.file + (DesignFormatOf(j.file) && j.element ? " 要素" + std::to_string(*j.element) : std::string());
+        const LensJudgement* judgement = j.judged ? &*j.judged : nullptr;
+        const IsoCheck check = CheckJudgedIso(lens, judgement, ReasonsText(j.reasons), left, right);
+        for (const std::string& e : check.errors)
+            m_messages[i].push_back(name + ": ISO 図面の誤り：" + e);
+        const bool drawable = judgement && judgement->report;
+        if (!check.errors.empty() && (!m_force || !drawable)) {
+            j.isoErrors = check.errors;
+            m_refused = true;
+            return;
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < jobs && static_cast<size_t>(t) < tasks.size(); ++t) {
         try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the threads that started, and this one, do the rest
+            const LensJob job = ReadLensJob(lens);
+            IsoSheetInput input = LensIsoSheet(lens, job, *judgement->report, left, right, judgement, ShownName(name), m_date);
+            const std::lock_guard<std::mutex> lock(m_drawing);
+            input.measure = IsoTextWidth;
+            QString error;
+            if (WriteIsoSheet(LayoutIsoSheet(input), m_names[i], &error)) {
+                j.isoSheet = m_names[i];
+            } else {
+                m_messages[i].push_back(error.toStdString());
+                m_refused = true;
+            }
+        } catch (const std::exception& e) {
+            m_messages[i].push_back(name + ": ISO 図面を描けません（" + e.what() + "）");
+            m_refused = true;
         }
     }
-    work();
-    for (std::thread& t : pool)
-        t.join();
-    for (const auto& lines : messages)
-        for (const std::string& line : lines)
-            std::cerr << "siravox-analyse: " << ValidUtf8(line) << '\n';
-    return std::find(failed.begin(), failed.end(), 1) == failed.end();
-}
 
+    // What the element's sheet told, before its line.
+    void tell(size_t i) const
+    {
+        for (const std::string& line : m_messages[i])
+            std::cerr << "siravox-analyse: " << ValidUtf8(line) << '\n';
+    }
+
+    // A sheet was refused or could not be written.
+    bool refused() const { return m_refused; }
+
+private:
+    const std::vector<ElementTask>& m_tasks;
+    const std::vector<std::string> m_names;
+    const bool m_force;
+    std::vector<std::vector<std::string>> m_messages;
+    const std::string m_date;
+    std::mutex m_drawing;
+    std::atomic<bool> m_refused{false};
+};
+
+// Every element of every file judged, one JSON line each in the order given; status 2 when a
+// file could not be read at all (verdicts do not change it) or an ISO sheet was refused.
 int report(std::vector<std::string> files, int jobs, const std::string& csvPath, double toolRadius,
-           const std::string& isoFolder, char** argv)
+           const std::string& isoFolder, bool force, double margin, char** argv)
 {
     if (files.size() == 1 && files.front() == "-") {
         files.clear();
@@ -144,7 +142,7 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
     }
     std::vector<ElementTask> tasks;
     for (const std::string& file : files) {
-        std::vector<ElementTask> more = ReadElementTasks(file);
+        std::vector<ElementTask> more = ReadElementTasks(file, false, margin);
         tasks.insert(tasks.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     std::vector<std::string> names;
@@ -157,6 +155,18 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
             if (!csvPath.empty() && SameFile(name, csvPath))
                 throw InputError(ValidUtf8(name) + " は別の出力と同じファイルです");
         }
+    }
+    // Fonts need an application; no display is needed to draw into a file, and its chatter would
+    // break the report's lines.
+    std::optional<QApplication> app;
+    static int qtArgc = 1;
+    std::optional<IsoSheetRun> sheets;
+    if (!isoFolder.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app.emplace(qtArgc, argv);
+        sheets.emplace(tasks, names, force);
     }
     // Progress for a person watching, never into a file or pipe.
     const bool tell = ::isatty(STDERR_FILENO) == 1;
@@ -171,7 +181,9 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
                 std::fprintf(stderr, "\r%zu/%zu 要素", done, total);
         },
         nullptr,
-        [&](const ElementJudgement& j) {
+        [&, index = size_t{0}](const ElementJudgement& j) mutable {
+            if (sheets)
+                sheets->tell(index++);
             if (outputFailed)
                 return;
             try {
@@ -180,7 +192,11 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
                 outputFailed = true;
             }
         },
-        JudgeOptions{toolRadius, true});
+        JudgeOptions{toolRadius, true},
+        sheets ? JudgedHook([&](size_t i, ElementJudgement& j, const SagProfile& left, const SagProfile& right) {
+            sheets->sheet(i, j, left, right);
+        })
+               : JudgedHook());
     if (tell)
         std::fprintf(stderr, "\n");
     const bool unreadableFile =
@@ -192,7 +208,7 @@ int report(std::vector<std::string> files, int jobs, const std::string& csvPath,
             throw InputError(e.what());
         }
     }
-    const bool sheetsWritten = isoFolder.empty() || writeIsoSheets(tasks, judged, jobs, names, argv);
+    const bool sheetsWritten = !sheets || !sheets->refused();
     if (outputFailed)
         throw InputError("標準出力に書き込めません");
     return unreadableFile || !sheetsWritten ? 2 : 0;
@@ -209,5 +225,5 @@ int ReportCommand(const Options& o, char** argv)
     if (std::find(o.inputs.begin(), o.inputs.end(), "-") != o.inputs.end() && o.inputs.size() > 1)
         return UsageError("--report - はほかのファイルと一緒には使えません");
     return report(o.inputs, o.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
-                  o.reportCsv, o.toolRadius, o.isoSheets, argv);
+                  o.reportCsv, o.toolRadius, o.isoSheets, o.has(Opt::Force), o.margin.value_or(MinimumMargin), argv);
 }

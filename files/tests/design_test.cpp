@@ -70,9 +70,11 @@ std::string expectedPlanoConvex()
 {
     return R"({
   "Format": "siravox-lens",
-  "Version": 1,
+  "Version": 2,
   "LensSize": "11.9",
-  "Yukoukei": "9.9",
+  "Yukoukei": "11",
+  "LeftYukoukei": "11",
+  "RightYukoukei": "11",
   "LensForm": 1,
   "Thickness": "5",
   "Left": {
@@ -88,6 +90,13 @@ std::string expectedPlanoConvex()
     "Name": "N-BK7",
     "Nd": "1.517",
     "Vd": "64.2"
+  },
+  "Source": {
+    "File": "",
+    "Element": 1,
+    "LeftSurface": 1,
+    "RightSurface": 2,
+    "Reversed": false
   }
 }
 )";
@@ -99,7 +108,8 @@ TEST(DesignFile, Utf16ZmxPlanoConvexAsphere)
         SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
         const ImportedLens imported = import(utf16(PlanoConvexAsphere, little), DesignFormat::Zmx);
         EXPECT_EQ(WriteLensFile(imported.lens), expectedPlanoConvex());
-        EXPECT_EQ(imported.notes, std::vector<std::string>{"有効径をレンズの大きさより２mm小さい 9.9 mm としました"});
+        // The design's mechanical size leaves less than 2 mm: its sizes stand, for the check to tell.
+        EXPECT_TRUE(imported.notes.empty()) << imported.notes.front();
     }
     // The same file as UTF-8 with a byte-order mark, with CRLF line ends.
     QByteArray crlf = QByteArray("\xef\xbb\xbf") + PlanoConvexAsphere;
@@ -118,7 +128,8 @@ TEST(DesignFile, Latin1ZmxBiconvexWithAPrivateGlass)
     const ImportedLens imported = import(zmx, DesignFormat::Zmx);
     const LensFile& lens = imported.lens;
     EXPECT_EQ(lens.lensForm, FormOf(0));
-    EXPECT_EQ(lens[SpecField::LensSize]->text, "20");  // centimetres to millimetres
+    EXPECT_EQ(lens[SpecField::Yukoukei]->text, "20");  // centimetres to millimetres
+    EXPECT_EQ(lens[SpecField::LensSize]->text, "22");  // no mechanical size: the margin
     EXPECT_EQ(lens[SpecField::Thickness]->text, "5");
     EXPECT_EQ(lens.left->radius->text, "50");
     EXPECT_EQ(lens.right->radius->text, "50");
@@ -147,8 +158,8 @@ TEST(DesignFile, SeqWithContinuationSemicolonsAndCommentsInCurvatureMode)
     const ImportedLens imported = import(seq, DesignFormat::Seq);
     const LensFile& lens = imported.lens;
     EXPECT_EQ(lens.lensForm, FormOf(0));
-    EXPECT_EQ(lens[SpecField::LensSize]->text, "13");
-    EXPECT_EQ(lens[SpecField::Yukoukei]->text, "11");
+    EXPECT_EQ(lens[SpecField::LensSize]->text, "13");  // CIR EDG
+    EXPECT_EQ(lens[SpecField::Yukoukei]->text, "12");
     EXPECT_EQ(lens.left->radius->text, "40");
     EXPECT_EQ(lens.left->k.text, "-1.2");
     EXPECT_EQ(lens.left->a[4].text, "1.5");
@@ -262,34 +273,45 @@ TEST(DesignFile, NoApertureLeavesTheSizeOutAndTheCurvatureDecides)
     EXPECT_EQ(imported.lens.lensForm, FormOf(2));
     EXPECT_EQ(imported.lens.left->radius->text, "0.08");
     EXPECT_EQ(imported.lens.right->radius->text, "0.05");
+    // Which way it faces is kept: side 1 is the design's surface 2.
+    EXPECT_EQ(imported.lens.source, (LensSource{"", 1, 2, 1, true}));
 }
 
-TEST(DesignFile, AssumedEffectiveDiameterReadsBackBelowTheLimit)
+TEST(DesignFile, TheLensSizeFromTheClearApertureAndTheMargin)
 {
-    // Sizes of real elements that are not round: the 15-digit text of size − 2 rounds up.
+    // Apertures of real elements that are not round: the size read back keeps 2 mm over Øe.
     for (const char* semi : {"9.90535903460298", "7.3333333333333333", "12.123456789012345"}) {
         SCOPED_TRACE(semi);
         const std::string seq = std::string("SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR ") + semi + "\nS -50 5\nSI 0 0\n";
         const ImportedLens imported = import(QByteArray::fromStdString(seq), DesignFormat::Seq);
         const double size = std::stod(imported.lens[SpecField::LensSize]->text);
-        const std::string& yukoukei = imported.lens[SpecField::Yukoukei]->text;
-        EXPECT_EQ(std::stod(yukoukei), size - 2);
-        // The field holds it exactly; the remark shows it as the screens do.
-        EXPECT_EQ(imported.notes.front(), "有効径をレンズの大きさより２mm小さい " + ShownDecimal(size - 2, 4) + " mm としました");
-        EXPECT_LE(ShownDecimal(size - 2, 4).size(), std::string("17.8107").size());
+        const double yukoukei = std::stod(imported.lens[SpecField::Yukoukei]->text);
+        EXPECT_EQ(yukoukei, 2 * std::stod(semi));
+        EXPECT_FALSE(size - 2 < yukoukei);
+        // Both sides take the one clear aperture the file gives.
+        EXPECT_EQ(imported.lens.leftYukoukei, imported.lens[SpecField::Yukoukei]);
+        EXPECT_EQ(imported.lens.rightYukoukei, imported.lens[SpecField::Yukoukei]);
+        EXPECT_EQ(imported.notes.front(), "外径を有効径より 2 mm 大きい " + ShownDecimal(size, 4) + " mm としました");
     }
-    // Too small to take 2 mm off: nothing is assumed, and the user is told.
-    const ImportedLens tiny = import("SO 0 1e10\nS 5 1 NBK7_SCHOTT\nCIR 0.75\nS -5 5\nSI 0 0\n", DesignFormat::Seq);
-    EXPECT_EQ(tiny.lens[SpecField::LensSize]->text, "1.5");
-    EXPECT_FALSE(tiny.lens[SpecField::Yukoukei]);
-    EXPECT_EQ(tiny.notes.front(), "レンズの大きさ 1.5 mm が２mm 以下なので、有効径は決めていません（入力してある値のままです）");
+    // Each side its own: the lens's Øe is the larger; a wider margin where asked, never a narrower one.
+    const QByteArray two = "SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR 6.48\nS -50 5\nCIR 5.58\nSI 0 0\n";
+    const DesignElement e{1, 1};
+    const Design design = ReadDesign(two, DesignFormat::Seq);
+    const ImportedLens wide = ElementLens(design, e, {"two.seq", 3});
+    EXPECT_EQ(wide.lens.leftYukoukei->text, "12.96");
+    EXPECT_EQ(wide.lens.rightYukoukei->text, "11.16");
+    EXPECT_EQ(wide.lens[SpecField::Yukoukei]->text, "12.96");
+    EXPECT_EQ(wide.lens[SpecField::LensSize]->text, "15.96");
+    EXPECT_EQ(wide.lens.source, (LensSource{"two.seq", 1, 1, 2, false}));
+    EXPECT_EQ(ElementLens(design, e, {"two.seq", 1}).lens[SpecField::LensSize]->text, "14.96");
 }
 
 TEST(DesignFile, ObscurationsAreNoAperture)
 {
     const ImportedLens imported =
         import("SO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR 6\nCIR OBS 1.5\nS -50 5\nCIR 6\nSI 0 0\n", DesignFormat::Seq);
-    EXPECT_EQ(imported.lens[SpecField::LensSize]->text, "12");
+    EXPECT_EQ(imported.lens[SpecField::Yukoukei]->text, "12");
+    EXPECT_EQ(imported.lens[SpecField::LensSize]->text, "14");
 }
 
 TEST(DesignFile, Refusals)

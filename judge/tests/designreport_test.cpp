@@ -23,13 +23,13 @@ CIR 9
 S -30 2
 CIR 9
 S 100 5 NBK7_SCHOTT
-CIR 4
+CIR 3.5
 S -100 2
-CIR 4
+CIR 3.5
 S 11 12 NBK7_SCHOTT
-CIR 10
+CIR 9 ; CIR EDG 10
 S -200 2
-CIR 10
+CIR 9 ; CIR EDG 10
 S 50 8 NBK7_SCHOTT
 CIR 15
 A -1e-5
@@ -105,7 +105,7 @@ TEST_F(DesignReport, EveryKindOfVerdict)
             EXPECT_EQ(reason.text.find('\n'), std::string::npos);
     }
     EXPECT_EQ(judged[0].glass, "NBK7_SCHOTT");
-    EXPECT_EQ(judged[0].lensSize, 18.0);
+    EXPECT_EQ(judged[0].lensSize, 20.0);  // the clear Ø18 and the 2 mm margin
     EXPECT_EQ(judged[0].thickness, 5.0);
     EXPECT_EQ(judged[8].glass, "");  // a glass code
     EXPECT_FALSE(judged[8].lensSize);
@@ -201,7 +201,7 @@ TEST_F(DesignReport, TheTableForASpreadsheet)
                        "注記,改善案,最薄部,最薄部の高さ,左 最小局所曲率半径,右 最小局所曲率半径,左 PV,右 PV");
     for (const std::string& row : rows)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), 23) << row;
-    EXPECT_EQ(rows[1].substr(design.size()).rfind(",1,1–2,NBK7_SCHOTT,18,5,両凸,製作可,,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].substr(design.size()).rfind(",1,1–2,NBK7_SCHOTT,20,5,両凸,製作可,,", 0), 0u) << rows[1];
     EXPECT_NE(rows[6].find(",判定できません,面 11 は回折面です（DIF DOE）,,,,,,,"), std::string::npos) << rows[6];
 }
 

@@ -3,6 +3,7 @@
 #include "judge/isoreport.h"
 
 #include "judge/lensreport.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,29 @@ TEST(IsoCheck, CompleteLensAndEachLack)
         {"Øe that is no number", [](LensFile& l) { l[SpecField::Yukoukei] = FileText("1\n8"); },
          "Yukoukei 「1\\n8」は数値ではありません", nullptr},
         {"no right radius", [](LensFile& l) { l.right->radius.reset(); }, "右面の R がありません", nullptr},
-        {"Øe beyond Ø", [](LensFile& l) { l[SpecField::Yukoukei] = FileText("22"); }, nullptr,
-         "有効径 Øe 22 が外径 Ø20 より大きくなっています"},
+        {"Øe beyond Ø", [](LensFile& l) { l[SpecField::Yukoukei] = FileText("22"); },
+         "有効径 Øe 22 が外径 Ø20 より大きくなっています", nullptr},
+        {"a glass without indices", [](LensFile& l) { l.glass = {"", "B270", "", ""}; }, "硝材 B270 の nd と νd がわかりません",
+         nullptr},
+        {"an imported element without tolerances",
+         [](LensFile& l) {
+             l[SpecField::LensSeido].reset();
+             l[SpecField::ThicknessSeido].reset();
+             l.source = LensSource{"a/lens.zmx", 2, 3, 4, false};
+         },
+         nullptr, "外径と中心厚の公差は既定の ±0.05 mm です"},
+        {"a code beyond the classes", [](LensFile& l) { l.iso.stress = "0/25"; }, nullptr,
+         "0/ 応力複屈折 0/25：25 nm/cm が 20 nm/cm を超えています（ISO 10110 と製作の目安）"},
         {"a chamfer wider than the edge", [](LensFile& l) { l.iso.right.chamfer = "1.5×45°"; }, nullptr,
          "右面の面取り 1.5 mm が縁の幅 1 mm（(Ø − Øe)/2）より広くなっています"},
         {"no drawing number", [](LensFile& l) { l.iso.drawingNumber.clear(); }, nullptr, "図番がありません"},
-        {"no 3/ on an asphere", [](LensFile& l) { l.iso.left.form.clear(); }, nullptr, "左面の 3/（面形状）がありません"},
+        {"no 3/ on a side without fringe counts",
+         [](LensFile& l) {
+             l[SpecField::RightNt] = FileText("0");
+             l[SpecField::RightAsu] = FileText("0");
+             l[SpecField::RightKuse] = FileText("0");
+         },
+         nullptr, "右面の 3/（面形状）がありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,8 +104,8 @@ TEST(IsoCheck, DefaultsFromTheLensFillOnlyWhatItLacks)
     const IsoCodes codes = LensIsoCodes(example());
     EXPECT_EQ(codes.left.centring, "4/2'30\"");
     EXPECT_EQ(codes.right.centring, "4/2'30\"");
-    EXPECT_EQ(codes.right.form, "3/1(2/1)");  // the spherical side's ニュートン, アス, クセ
-    EXPECT_EQ(codes.left.form, "");           // the asphere's form is not its fringes
+    EXPECT_EQ(codes.right.form, "3/1(3/1)");  // the spherical side's ニュートン, アス + クセ, クセ
+    EXPECT_EQ(codes.left.form, "3/-(7.4)");   // the asphere's from its PV ±1 µm
     LensFile own = example();
     own.iso.right.form = "3/2(0.5)";
     EXPECT_EQ(LensIsoCodes(own).right.form, "3/2(0.5)");
@@ -159,15 +177,26 @@ TEST(IsoSheet, PartsStayOnThePaperAndApart)
     }
     twoAspheres.iso.left.coating = std::string(60, 'A');
 
+    // A small element of a camera lens (Ø12.96, Øe 10.96).
+    LensFile small = complete();
+    small[SpecField::LensSize] = FileText("12.96");
+    small[SpecField::Yukoukei] = FileText("10.96");
+    small[SpecField::Thickness] = FileText("3");
+    small.left->radius = FileText("15");
+    small.left->a[4] = FileText("-1");
+    small.left->e[4] = FileText("5");
+    small.right->radius = FileText("40");
+
     const struct {
         const char* name;
         LensFile lens;
         const char* paper;
         const char* scale;
     } cases[] = {
-        {"the example", complete(), "A4", "1:1"},
-        {"a 100 mm lens", big, "A3", "1:1"},
-        {"two aspheres with every even term", twoAspheres, "A3", "1:1"},
+        {"the example", complete(), "A4", "2:1"},
+        {"a 13 mm lens", small, "A4", "2:1"},
+        {"a 100 mm lens", big, "A4", "1:2"},
+        {"two aspheres with every even term", twoAspheres, "A3", "5:1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,10 +230,70 @@ TEST(IsoSheet, PartsStayOnThePaperAndApart)
         EXPECT_EQ(overlaps, 0u);
     }
     const std::string texts = Analysed(complete()).texts();
-    for (const char* shown : {"ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(2/1)", "N-BK7", "1.517",
+    for (const char* shown : {"ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(3/1)", "3/-(0.5)", "N-BK7", "1.517",
+                              "形状の許容差 PV ±1 µm", "最適球面 R = 33.3603（Øe 18 の縁を通る）", "2:1",
                               "Ø20 ±0.05", "4 ±0.05", "(3.1264)", "判定：製作可", "ISO 10110 による",
                               "指示のない公差は ISO 10110-11 による", "SV-0001", "meniscus.siravox", "0.404669"})
-        EXPECT_NE(texts.find(shown), std::string::npos) << shown;
+        EXPECT_NE(texts.find(shown), std::string::npos) << shown << texts;
+}
+
+// A 1.5 mm element (below what the maker judges, so laid out from its input alone) is drawn
+// 10:1; a section of 64 m is drawn at no scale.
+TEST(IsoSheet, ATinyElementIsDrawnLarge)
+{
+    IsoSheetInput in;
+    in.spec.LensSize = 1.5;
+    in.spec.Yukoukei = 1.2;
+    in.spec.Thickness = 0.8;
+    in.left.prescription.Radius = 3;
+    in.right.prescription.Radius = 8;
+    in.left.effectiveDiameter = in.right.effectiveDiameter = 1.2;
+    in.right.outward = 1;
+    in.edgeThickness = 0.6;
+    const IsoDrawing d = LayoutIsoSheet(in);
+    EXPECT_EQ(d.paper, "A4");
+    EXPECT_EQ(d.scaleText, "10:1");
+    EXPECT_TRUE(d.sectionFits);
+    EXPECT_TRUE(IsoSectionFits(in));
+    // A section 64 m long fits no scale down to 1:100 on A3.
+    in.spec.Thickness = 64575;
+    EXPECT_FALSE(IsoSectionFits(in));
+    EXPECT_FALSE(LayoutIsoSheet(in).sectionFits);
+}
+
+// What the judgement and the layout know of the lens stop its sheet; 条件付き only warns.
+TEST(IsoCheck, TheJudgementAndTheScaleStopTheSheet)
+{
+    // A biconvex lens whose surfaces cross 10.9 mm from the centre, inside its Ø30.
+    LensFile crossing = complete();
+    crossing[SpecField::LensSize] = FileText("30");
+    crossing[SpecField::Yukoukei] = FileText("28");
+    crossing[SpecField::Thickness] = FileText("5");
+    crossing.lensForm = LensForm::Biconvex;
+    crossing.left = crossing.right;
+    crossing.left->radius = crossing.right->radius = FileText("25");
+    crossing.iso.left.form.clear();
+    SagProfile left;
+    SagProfile right;
+    const AnalyseOutcome outcome = AnalyseLensFile(QByteArray::fromStdString(WriteLensFile(crossing)), left, right);
+    ASSERT_EQ(outcome.judgement.verdict, Verdict::Ng);
+    const IsoCheck check = CheckIsoLens(crossing, {&outcome.judgement, "", true});
+    ASSERT_FALSE(check.errors.empty());
+    for (const std::string& e : check.errors)
+        EXPECT_EQ(e.rfind("製作不可：", 0), 0u) << e;
+    EXPECT_TRUE(CheckIsoLens(crossing).errors.empty());  // unjudged, the file alone is complete
+
+    LensJudgement conditional;
+    conditional.verdict = Verdict::Conditional;
+    conditional.reasons.push_back({Reason::LeftInflection, "変曲点があります"});
+    const IsoCheck warned = CheckIsoLens(complete(), {&conditional, "", true});
+    EXPECT_TRUE(warned.errors.empty());
+    EXPECT_NE(std::find(warned.warnings.begin(), warned.warnings.end(), "条件付き：変曲点があります"), warned.warnings.end());
+
+    EXPECT_EQ(CheckIsoLens(complete(), {nullptr, "工具半径が大きすぎます", true}).errors,
+              std::vector<std::string>{"判定できません：工具半径が大きすぎます"});
+    EXPECT_EQ(CheckIsoLens(complete(), {nullptr, "", false}).errors,
+              std::vector<std::string>{"断面が A3 のどの尺度（1:100 まで）にも収まりません"});
 }
 
 TEST(IsoSheet, SectionForTheDxf)
@@ -213,7 +302,10 @@ TEST(IsoSheet, SectionForTheDxf)
     lens.iso.left.chamfer = "0.3×45°";
     const Analysed a(lens);
     const DxfLens d = IsoSection(a.outcome.lens, a.outcome.job);
-    EXPECT_EQ(d.effectiveDiameter, 18);
+    EXPECT_EQ(d.leftEffective, 18);
+    EXPECT_EQ(d.rightEffective, 18);
+    // The thickness at the rim itself, as the ISO sheet shows it; not the seed's sample beyond it.
+    EXPECT_EQ(ShortestText(d.edgeThickness), ShortestText(TruncThickness(RimThickness(a.outcome.job))));
     EXPECT_EQ(d.sizeTolerance, 0.05);
     EXPECT_EQ(d.leftChamfer, 0.3);
     EXPECT_TRUE(std::isnan(d.rightChamfer));

@@ -364,7 +364,7 @@ void TZumen_Frm::IsoCodesChanged(const IsoCodes& codes)
         return;
     m_drawn->texts.iso = codes;
     m_drawing->drawn.texts.iso = codes;
-    m_drawing->isoCheck = CheckIsoLens(m_drawing->drawn.texts);
+    m_drawing->isoCheck = CheckDrawnIso(*m_drawing);
     if (isoStyle())
         paintSheet();
 }

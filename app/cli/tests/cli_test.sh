@@ -109,7 +109,7 @@ done
 if [ "$(head -c 8 "$work/graphs.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] && head -c 5 "$work/graphs.pdf" | grep -q '%PDF-' \
    && tail -c 20 "$work/graphs.svg" | grep -q '</svg>' && [ "$(stat -c %s "$work/graphs.png")" -gt 20000 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: graph files"; fi
-if pdftotext "$work/graphs.pdf" - | grep -q '出典：meniscus.siravox'; then
+if pdftotext "$work/graphs.pdf" - | grep -q '出典：.*/examples/meniscus.siravox'; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the graphs do not name their file"; fi
 # The graph PDF sits in the middle of its page: equal margins left and right, top and bottom
 # (the strip naming the file heads the graphs, inside the centred block).
@@ -138,10 +138,14 @@ check "elements of a doublet" 0 '^\{"element": 2, "surfaces": \[2, 3\], "glass":
 check "several elements need --element" 2 '^siravox-analyse: .*/doublet.seq: 要素が 2 個あります。--element N で選んで下さい$' "$cli" "$dir/doublet.seq"
 [ ! -s "$work/out" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: output despite the refusal"; }
 check "an element out of range" 2 '要素 3 はありません（要素は 1 から 2）$' "$cli" --element 3 "$dir/doublet.seq"
-check "the second element analysed" 0 '"edge_thickness": 3.02' "$cli" --element 2 "$dir/doublet.seq"
-check "the assumed diameter told" 2 '^siravox-analyse: 有効径をレンズの大きさより２mm小さい 18 mm としました$' \
+check "the second element analysed" 0 '"edge_thickness": 3.2395' "$cli" --element 2 "$dir/doublet.seq"
+check "the size taken from the clear aperture told" 2 '^siravox-analyse: 外径を有効径より 2 mm 大きい 22 mm としました$' \
   bash -c "\"$cli\" --element 2 \"$dir/doublet.seq\" >/dev/null; exit 2"
-check "a UTF-16 design, extension in capitals" 0 '"right": null' "$cli" "$dir/planoconvex.ZMX"
+# The design's own mechanical size (MEMA Ø11.9) leaves less than 2 mm around its clear Ø11: refused as the check refuses it.
+check "a UTF-16 design, extension in capitals" 2 'planoconvex.ZMX: 　有効径はレンズサイズより２ミリ以上小さくして下さい$' "$cli" "$dir/planoconvex.ZMX"
+# The same element without its mechanical size: Ø13 from the clear aperture and the margin.
+iconv -f UTF-16 -t UTF-8 "$dir/planoconvex.ZMX" | sed '/MEMA/d' >"$work/pc.zmx"
+check "a design without a mechanical size" 0 '"right": null' "$cli" "$work/pc.zmx"
 check "a design as a lens file" 0 '"Radius": "20",' "$cli" --to-json "$dir/planoconvex.ZMX"
 "$cli" --to-json --element 2 "$dir/doublet.seq" >"$work/element.siravox" 2>/dev/null
 if cmp -s <("$cli" --element 2 "$dir/doublet.seq" 2>/dev/null) <("$cli" "$work/element.siravox"); then
@@ -183,10 +187,12 @@ check "A1 in the sag table" 0 '"rim_sag": 0.098' bash -c "echo '$a1' | \"$cli\" 
 if tail -1 "$work/a1.csv" | grep -q '^left,10.000,0.098' \
    && "$py" -c 'import ezdxf,sys; p=[e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxf.layer=="PROFILE"][0]; x=list(p.get_points("xy"))[-1][0]; assert abs(x-0.0987437106619954)<1e-12, x' "$work/a1.dxf"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: A1 left out"; tail -1 "$work/a1.csv"; fi
-# A hemisphere's best fit is itself: departure 0 at the rim, no NAN.
+# The best fit runs through the rim of Øe (2 mm under the size where the lens gives none): a deep
+# paraboloid's sphere ends short of the rim, where the table has no departure, never NAN.
 hemi='{"LensSize":11.32,"LensForm":1,"Thickness":6,"Left":{"Radius":2.83,"K":-1}}'
-check "a hemispherical best fit" 0 '"bfs_radius": 5.66, "departure_pv": [0-9]' bash -c "echo '$hemi' | \"$cli\" --sag-table \"$work/hemi.csv\" -"
-if ! grep -q NAN "$work/hemi.csv" && tail -1 "$work/hemi.csv" | grep -q ',0.000'$'\r''$'; then
+check "a best fit over Øe" 0 '"bfs_radius": 4.74833922[0-9]*, "departure_pv": [0-9]' bash -c "echo '$hemi' | \"$cli\" --sag-table \"$work/hemi.csv\" -"
+if ! grep -q NAN "$work/hemi.csv" && tail -1 "$work/hemi.csv" | grep -q '^left,5.660,5.660000,63.4349,'$'\r''$' \
+   && grep -q '^left,4.500,3.577739,57.8347,344.894' "$work/hemi.csv"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: hemisphere row"; tail -2 "$work/hemi.csv"; fi
 if [ "$(head -c 3 "$work/s.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && sed -n 1p "$work/s.csv" | grep -q 'side,Y_mm,Z_mm,slope_deg,departure_um' \
    && [ "$(grep -c '^left,' "$work/s.csv")" -eq 21 ] && grep -q '^right,10.000,0.627461,7.1808,0.000' "$work/s.csv" \
@@ -215,17 +221,19 @@ assert not repaired.fixes and not repaired.errors
 assert not doc.audit().has_errors
 msp = doc.modelspace()
 dims = sorted((d.dxf.text, round(d.get_measurement(), 4)) for d in msp.query("DIMENSION"))
-assert dims == [("%%c<> %%p0.05", 20.0), ("%%ce <>", 18.0), ("%%ce <>", 18.0), ("(<>)", 3.1264), ("<> %%p0.05", 4.0)], dims
-table = " ".join(t.dxf.text for t in msp.query("TEXT[layer=='TABLE']"))
-for want in ("R ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(2/1)", "N-BK7"):
+assert dims == [("%%c<> %%p0.05", 20.0), ("%%ce <>", 18.0), ("%%ce <>", 18.0), ("(3.1264)", 3.1264), ("<> %%p0.05", 4.0)], dims
+table = " ".join(t.plain_text() for t in msp.query("TEXT[layer=='TABLE']"))
+for want in ("R ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(3/1)", "N-BK7", "Σ A_i·h^i"):
     assert want in table, (want, table)
+assert all(t.dxf.style == "unicode" for t in msp.query("TEXT"))
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: DXF dimensions and table"; cat "$work/dxf.out"; fi
 
 # Every output names the file it came from, a design file with its element.
-check "outputs name their file" 0 '"moves"' "$cli" --sheet "$work/named.svg" --sag-table "$work/named.pdf" --dxf "$work/named.dxf" --element 1 "$dir/planoconvex.ZMX"
-if grep -q '出典：planoconvex.ZMX 要素1' "$work/named.svg" && pdftotext "$work/named.pdf" - | grep -q '出典 planoconvex.ZMX 要素1' \
-   && "$py" -c "import sys; from ezdxf import recover; d,_=recover.readfile(sys.argv[1]); assert any(t.dxf.text == '出典：planoconvex.ZMX 要素1' for t in d.modelspace().query('TEXT'))" "$work/named.dxf"; then
+check "outputs name their file" 0 '"moves"' "$cli" --sheet "$work/named.svg" --sag-table "$work/named.pdf" --dxf "$work/named.dxf" --element 1 "$work/pc.zmx"
+# The path as given: two inputs named alike in different folders stay apart.
+if grep -qF "出典：$work/pc.zmx 要素1" "$work/named.svg" && pdftotext -nopgbrk "$work/named.pdf" - | tr -d '\n' | grep -qF "出典 $work/pc.zmx 要素1" \
+   && "$py" -c "import sys; from ezdxf import recover; d,_=recover.readfile(sys.argv[1]); assert any(t.dxf.text == '出典：' + sys.argv[2] + '/pc.zmx 要素1' for t in d.modelspace().query('TEXT'))" "$work/named.dxf" "$work"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: outputs naming their file"; fi
 
 # The ISO 10110 element drawing: the check, the sheet in each format, its errors and --force.
@@ -237,26 +245,58 @@ check "ISO sheet of the example" 0 '"moves"' "$cli" --iso-sheet "$work/iso.pdf" 
 pdftotext "$work/iso.pdf" "$work/iso.txt"
 if pdfinfo "$work/iso.pdf" | grep -q 'Page size:.*(A4)' && [ "$(pdfimages -list "$work/iso.pdf" | wc -l)" -eq 2 ] \
    && pdffonts "$work/iso.pdf" | grep -q IPAPGothic \
-   && for want in "ASPH 30" "A4 = -2.1E-5" "A6 = 3.5E-8" "3/1(2/1)" "4/2'30\"" "N-BK7" "1.517" "判定：製作可" \
-                  "指示のない公差は ISO 10110-11 による" "meniscus.siravox" "0.404669"; do
+   && for want in "ASPH 30" "A4 = -2.1E-5" "A6 = 3.5E-8" "3/1(3/1)" "3/-(7.4)" "4/2'30\"" "N-BK7" "1.517" "判定：製作可" \
+                  "指示のない公差は ISO 10110-11 による" "meniscus.siravox" "0.404669" "形状の許容差 PV ±1 µm" \
+                  "最適球面 R = 33.3603（Øe 18 の縁を通る）" "2:1"; do
         grep -qF -- "$want" "$work/iso.txt" || { echo "missing: $want"; false; } || break; done; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheet PDF"; pdfinfo "$work/iso.pdf"; fi
 check "ISO sheet as SVG" 0 '"moves"' "$cli" --iso-sheet "$work/iso.svg" "$example"
 if "$py" -c "import sys, xml.etree.ElementTree as E; t=E.parse(sys.argv[1]).getroot(); s=''.join(x.text or '' for x in t.iter('{http://www.w3.org/2000/svg}text')); assert t.get('width')=='297mm' and 'A4 = -2.1E-5' in s, s[:200]" "$work/iso.svg"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheet SVG"; fi
-check "ISO sheet of an imported element refused" 2 'ISO 図面に誤りがあるので書きません（--force で書きます）$' "$cli" --iso-sheet "$work/pc-iso.pdf" "$dir/planoconvex.ZMX"
-if [ ! -e "$work/pc-iso.pdf" ] && grep -q 'ISO 図面の誤り：外径の公差がありません' "$work/err"; then
+# A lens that cannot be made gets no sheet unless forced: R 25/25 on Ø30, T 5, whose surfaces cross.
+bow='{"LensSize":30,"Yukoukei":22,"LensSeido":0.05,"LensForm":0,"Thickness":5,"ThicknessSeido":0.05,"Left":{"Radius":25},"Right":{"Radius":25},"Glass":{"Name":"N-BK7"}}'
+echo "$bow" >"$work/bow.json"
+check "ISO check of a lens that cannot be made" 2 '^\{"errors": \[.*"製作不可：左右の面がレンズの中で交わります（中心から 10.9 mm）"\]' \
+  bash -c "\"$cli\" --iso-check \"$work/bow.json\" >&2"
+check "ISO sheet of a lens that cannot be made refused" 2 'ISO 図面に誤りがあるので書きません（--force で書きます）$' "$cli" --iso-sheet "$work/bow.pdf" "$work/bow.json"
+if [ ! -e "$work/bow.pdf" ] && grep -q 'ISO 図面の誤り：製作不可：左右の面がレンズの中で交わります' "$work/err"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: refused ISO sheet written"; fi
-check "ISO sheet of an imported element, forced" 0 '"moves"' "$cli" --iso-sheet "$work/pc-iso.pdf" --force "$dir/planoconvex.ZMX"
-if pdftotext "$work/pc-iso.pdf" - | grep -q 'A4 = 3.69067205091E-5' && pdftotext "$work/pc-iso.pdf" - | grep -q 'planoconvex.ZMX 要素1'; then
-  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element's ISO sheet"; fi
+check "ISO sheet of a lens that cannot be made, forced" 0 '"moves"' "$cli" --iso-sheet "$work/bow.pdf" --force "$work/bow.json"
+# The rim's thickness exactly: both sags are 5 at h = 15.
+if pdftotext "$work/bow.pdf" - | grep -qxF '(-5)'; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the bow-tie's edge"; fi
+check "ISO check with the tool" 2 '"製作不可：右側の局所曲率半径 80.00 mm（中心から 0.0 mm）が工具半径 1E300 mm より小さい' \
+  bash -c "\"$cli\" --iso-check --tool-radius 1e300 \"$example\" >&2"
+# The design's mechanical size leaves less than 2 mm around the clear aperture: 製作不可, as judged.
+check "ISO check of an imported element too large for its size" 2 '"製作不可：　有効径はレンズサイズより２ミリ以上小さくして下さい"' \
+  bash -c "\"$cli\" --iso-check \"$dir/planoconvex.ZMX\" >&2"
+# Without it: Ø from the clear aperture and the margin, tolerances the judgement's, told as a warning.
+check "ISO sheet of an imported element" 0 '"moves"' "$cli" --iso-sheet "$work/pc-iso.pdf" "$work/pc.zmx"
+pdftotext "$work/pc-iso.pdf" "$work/pc-iso.txt"
+if grep -q 'ISO 図面の注意：外径と中心厚の公差は既定の ±0.05 mm です' "$work/err" && grep -qF 'A4 = 3.69067205091E-5' "$work/pc-iso.txt" \
+   && grep -qF 'pc.zmx 要素1' "$work/pc-iso.txt" && grep -qF '（設計の面 1）' "$work/pc-iso.txt" && grep -qF 'Ø13 ±0.05' "$work/pc-iso.txt"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element's ISO sheet"; cat "$work/err"; fi
+check "a margin under the maker's 2 mm" 2 '^siravox-analyse: --margin: 「1.5」は 2 mm より小さくできません' "$cli" --margin 1.5 "$work/pc.zmx"
+check "a wider margin" 0 '"LensSize": "15",' "$cli" --to-json --margin 4 "$work/pc.zmx"
 check "--force alone" 2 '--force は --iso-sheet か --iso-sheets と一緒に使います' "$cli" --force "$example"
 check "an ISO sheet in a wrong format" 2 'ISO 図面は .pdf、.svg、.png のいずれかで保存します' "$cli" --iso-sheet "$work/iso.txt" "$example"
 mkdir -p "$work/sheets"
-check "ISO sheets of a whole report" 0 '"verdict"' "$cli" --report --jobs 3 --iso-sheets "$work/sheets" "$dir/doublet.seq" "$example" "$dir/planoconvex.ZMX"
+check "ISO sheets of a whole report" 2 'bow.json: ISO 図面の誤り：製作不可' "$cli" --report --jobs 3 --iso-sheets "$work/sheets" "$dir/doublet.seq" "$example" "$work/bow.json"
 if [ -s "$work/sheets/doublet 要素1.pdf" ] && [ -s "$work/sheets/doublet 要素2.pdf" ] && [ -s "$work/sheets/meniscus.pdf" ] \
-   && [ -s "$work/sheets/planoconvex 要素1.pdf" ] && grep -q 'planoconvex.ZMX 要素1: ISO 図面の誤り：外径の公差がありません' "$work/err"; then
+   && [ ! -e "$work/sheets/bow.pdf" ] && grep -q 'bow.json: ISO 図面の誤り：製作不可：左右の面' "$work/err" \
+   && grep -qF "\"iso_sheet\": \"$work/sheets/meniscus.pdf\"}" "$work/out" \
+   && grep '"file": ".*bow.json"' "$work/out" | grep -q '"iso_errors": \["製作不可：' \
+   && [ "$(grep -c '"iso_sheet"' "$work/out")" -eq 3 ]; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: ISO sheets of a report"; ls "$work/sheets"; cat "$work/err"; fi
+check "ISO sheets of a whole report, forced" 0 '"verdict"' "$cli" --report --force --iso-sheets "$work/sheets" "$work/bow.json"
+if [ -s "$work/sheets/bow.pdf" ] && grep -qF "\"iso_sheet\": \"$work/sheets/bow.pdf\"}" "$work/out"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a forced sheet in a report"; cat "$work/out"; fi
+# Two inputs named alike in different folders: two sheets, each naming its own path.
+mkdir -p "$work/a" "$work/b" "$work/alike"
+cp "$example" "$work/a/lens.siravox"; cp "$example" "$work/b/lens.siravox"
+check "ISO sheets of inputs named alike" 0 '"verdict"' "$cli" --report --iso-sheets "$work/alike" "$work/a/lens.siravox" "$work/b/lens.siravox"
+if pdftotext "$work/alike/lens.pdf" - | grep -qF "$work/a/lens.siravox" && pdftotext "$work/alike/lens（2）.pdf" - | grep -qF "$work/b/lens.siravox"; then
+  passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: sheets of inputs named alike"; ls "$work/alike"; fi
 check "ISO sheets into no folder" 2 '--iso-sheets: フォルダー .* がありません' "$cli" --report --iso-sheets "$work/none" "$example"
 check "a DXF that cannot be written" 2 'none/l.dxf に書き込めません（フォルダー .* がありません）$' "$cli" --dxf "$work/none/l.dxf" "$dir/sphere.json"
 
@@ -279,7 +319,7 @@ if grep -q '"element": null, .*"verdict": "unreadable", "reasons": \[{"key": "un
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the unreadable line"; fi
 check "report as a table" 0 '"verdict"' "$cli" --report --report-csv "$work/t.csv" "$dir/doublet.seq"
 if [ "$(head -c 3 "$work/t.csv" | od -An -tx1 | tr -d ' \n')" = "efbbbf" ] && [ "$(grep -c $'\r$' "$work/t.csv")" -eq 3 ] \
-   && grep -q '^.*/doublet.seq,2,2–3,SF2_SCHOTT,20,' "$work/t.csv"; then
+   && grep -q '^.*/doublet.seq,2,2–3,SF2_SCHOTT,22,' "$work/t.csv"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: report table"; cat "$work/t.csv"; fi
 
 # Where the outputs go: a FIFO and a device are written into, never replaced; a write-protected

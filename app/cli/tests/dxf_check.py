@@ -1,7 +1,8 @@
 """Reads a lens section DXF back with ezdxf, independently of the writer, and checks it:
-audit, layers, one polyline per side from rim to rim through the vertex, points on the
-sphere's formula, edges, the dashed axis, and the dimensions with their blocks and measured
-values. Arguments: FILE R1 R2 THICKNESS LENS_SIZE FORM [EFFECTIVE_DIAMETER]."""
+audit, header, layers, one polyline per side from rim to rim through the vertex, points on the
+sphere's formula, edges, the chain-lined axis, the dimensions with their blocks and measured
+values, a dimension style that says what the blocks draw, a text style with Japanese glyphs and
+carets escaped. Arguments: FILE R1 R2 THICKNESS LENS_SIZE FORM [EFFECTIVE_DIAMETER]."""
 import math
 import sys
 
@@ -17,7 +18,11 @@ auditor = doc.audit()
 assert not auditor.has_errors, [e.message for e in auditor.errors]
 layers = {layer.dxf.name for layer in doc.layers}
 assert {"PROFILE", "EDGE", "AXIS", "DIM", "TABLE"} <= layers, layers
-assert doc.layers.get("AXIS").dxf.linetype.upper() == "DASHED"
+assert doc.layers.get("AXIS").dxf.linetype.upper() == "CENTER"
+assert "CENTER" in doc.linetypes
+# Millimetres, metric.
+assert doc.header.get("$INSUNITS") == 4 and doc.header.get("$MEASUREMENT") == 1, (
+    doc.header.get("$INSUNITS"), doc.header.get("$MEASUREMENT"))
 msp = doc.modelspace()
 profiles = [e for e in msp if e.dxf.layer == "PROFILE"]
 assert len(profiles) == 2, len(profiles)
@@ -56,6 +61,28 @@ for d in dims:
     assert block is not None and block.name.startswith("*D"), d.dxf.geometry
     kinds = {e.dxftype() for e in block}
     assert {"LINE", "SOLID", "TEXT"} <= kinds, kinds
+    # A CAD program rebuilds the dimension from its style: it must say what the block draws.
+    style = doc.dimstyles.get(d.dxf.dimstyle)
+    texts_in_block = [e for e in block if e.dxftype() == "TEXT"]
+    for t in texts_in_block:
+        assert abs(style.dxf.dimtxt - t.dxf.height) < 1e-9, (style.dxf.dimtxt, t.dxf.height)
+        assert t.dxf.style == style.dxf.dimtxsty, (t.dxf.style, style.dxf.dimtxsty)
+    assert abs(style.dxf.dimasz - texts_in_block[0].dxf.height) < 1e-9
+    assert style.dxf.dimdec == 4 and style.dxf.dimzin == 8, (style.dxf.dimdec, style.dxf.dimzin)
+    # An explicit figure is what the block shows, so a CAD program does not round it again.
+    if "<>" not in d.dxf.text:
+        assert any(t.dxf.text == d.dxf.text for t in texts_in_block), (d.dxf.text, [t.dxf.text for t in texts_in_block])
+# Every text names a style whose font has Japanese glyphs (IPAPGothic for ezdxf and other CAD
+# programs; the style's name is LibreCAD's own Unicode font).
+for e in list(msp.query("TEXT")) + [t for d in dims for t in d.get_geometry_block() if t.dxftype() == "TEXT"]:
+    text_style = doc.styles.get(e.dxf.style)
+    assert text_style.dxf.font == "IPAPGothic", (e.dxf.style, text_style.dxf.font)
+    assert text_style.get_xdata("ACAD")[0].value == "IPAPGothic"
+    # A caret starts a control code: each one written is escaped as "^ ".
+    raw = e.dxf.text
+    assert all(raw[i + 1:i + 2] == " " for i, c in enumerate(raw) if c == "^"), raw
+    if "Σ" in raw:
+        assert "h^i" in e.plain_text(), e.plain_text()
 measured = {d.dxf.text: round(d.get_measurement(), 9) for d in dims}
 diameter = [v for t, v in measured.items() if t.startswith("%%c<>")]
 assert diameter == [size], measured

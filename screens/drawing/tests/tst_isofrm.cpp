@@ -85,8 +85,10 @@ private slots:
         QVERIFY(screens.set().openLensFile(Example));
         Iso_Frm->showScreen();
         QCOMPARE(Iso_Frm->Ed_IsoLeft[1]->placeholderText(), QStringLiteral("4/2'30\""));
-        QCOMPARE(Iso_Frm->Ed_IsoRight[0]->placeholderText(), QStringLiteral("3/1(2/1)"));
-        QCOMPARE(Iso_Frm->Ed_IsoLeft[0]->placeholderText(), QString());  // an asphere's form is not its fringes
+        QCOMPARE(Iso_Frm->Ed_IsoRight[0]->placeholderText(), QStringLiteral("3/1(3/1)"));
+        // An asphere's form is its tolerance PV ±1 µm, not its fringes.
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[0]->placeholderText(), QStringLiteral("3/-(7.4)"));
+        QVERIFY(Iso_Frm->Lb_IsoDefaults->text().contains(QStringLiteral("形状の許容差 PV ±1 µm から")));
         QVERIFY(Iso_Frm->Lb_IsoDefaults->text().contains(QStringLiteral("光軸 150″ から")));
         QVERIFY(Iso_Frm->Lb_IsoDefaults->text().contains(QStringLiteral("ニュートン 1・アス 2・クセ 1 本から（λ 546.07 nm）")));
         QCOMPARE(Iso_Frm->codes(), IsoCodes{});  // a default is no code of the lens's own

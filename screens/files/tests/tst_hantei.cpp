@@ -20,7 +20,7 @@
 namespace {
 
 // Element 1 can be made, element 2 has too thin an edge, element 3 is diffractive.
-const char* const Design = "SO 0 1e10\n"
+const char* const ThreeElements = "SO 0 1e10\n"
                            "S 50 5 NBK7_SCHOTT\nCIR 9\nS -50 2\nCIR 9\n"
                            "S 30 1 NBK7_SCHOTT\nCIR 9\nS -30 2\nCIR 9\n"
                            "S 45 5 NBK7_SCHOTT\nDIF DOE\nCIR 9\nS -45 2\nCIR 9\n"
@@ -42,7 +42,7 @@ class TestHantei : public QObject {
     QString design()
     {
         const QString path = dir.filePath(QStringLiteral("three.seq"));
-        writeAll(path, Design);
+        writeAll(path, ThreeElements);
         return path;
     }
     // Judged and shown in full.
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(cell(0, 1), QStringLiteral("1–2"));
         QCOMPARE(cell(0, 2), QStringLiteral("NBK7_SCHOTT"));
-        QCOMPARE(cell(0, 3), QStringLiteral("18"));
+        QCOMPARE(cell(0, 3), QStringLiteral("20"));  // the clear Ø18 and the 2 mm margin
         QCOMPARE(cell(0, 5), QStringLiteral("両凸"));
         QCOMPARE(cell(0, 6), QStringLiteral("製作可"));
         QCOMPARE(cell(1, 6), QStringLiteral("製作不可"));
@@ -106,7 +106,7 @@ private slots:
                  path + QStringLiteral("\n3 要素：製作可 1、条件付き 0、製作不可 1、判定できません 1"));
         // The remedy of the thin edge, the edge itself and the thinnest point in their columns.
         QVERIFY(cell(1, 9).startsWith(QStringLiteral("中心厚を ")));
-        QCOMPARE(cell(0, 10), QStringLiteral("3.3666"));
+        QCOMPARE(cell(0, 10), QStringLiteral("2.9795"));
         // Sorted by a column and filtered by verdict, a row still opens its own element.
         table->sortByColumn(10, Qt::AscendingOrder);
         QCOMPARE(cell(0, 0), QStringLiteral("2"));
@@ -132,7 +132,7 @@ private slots:
         // A remark in passing shows under the table, with no box to dismiss.
         QCOMPARE(screens.dialogs.errors(), QStringList());
         QVERIFY(Hantei_Frm->Lb_Hantei->text().endsWith(
-            QStringLiteral("\n要素 2：有効径をレンズの大きさより２mm小さい 16 mm としました")));
+            QStringLiteral("\n要素 2：外径を有効径より 2 mm 大きい 20 mm としました")));
         // Enter on element 1 opens it too.
         screens.dialogs.clear();
         table->setCurrentCell(0, 0);
@@ -206,7 +206,7 @@ private slots:
         judged(path);
         const std::string before = WriteLensFile(CollectLensFile());
         // Element 1's glass line gone: row 2 would now read another element.
-        writeAll(path, QByteArray(Design).replace("S 50 5 NBK7_SCHOTT", "S 50 5"));
+        writeAll(path, QByteArray(ThreeElements).replace("S 50 5 NBK7_SCHOTT", "S 50 5"));
         screens.dialogs.answers({false});
         Hantei_Frm->openRow(1);
         QCOMPARE(screens.dialogs.questions(),

@@ -415,12 +415,12 @@ private slots:
         screens.dialogs.choice(1);
         QVERIFY(screens.set().openLensFile(design));
         QCOMPARE(screens.dialogs.choosers(), QStringList{QStringLiteral("読み込むレンズの要素を選んで下さい")});
-        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("有効径をレンズの大きさより２mm小さい 18 mm としました\n"
+        QCOMPARE(screens.dialogs.errors(), QStringList{QStringLiteral("外径を有効径より 2 mm 大きい 22 mm としました\n"
                                                                       "硝材「B270」はカタログにありません")});
         QCOMPARE(MainFrm->RG_LensForm->itemIndex(), 2);  // turned round into a meniscus
         QCOMPARE(Left_Frm->Ed_LeftRadius->text(), QStringLiteral("200"));
         QCOMPARE(Right_Frm->Ed_RightRadius->text(), QStringLiteral("40"));
-        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("18"));
+        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("20"));
         QCOMPARE(MainFrm->Ed_Koujiku->text(), QStringLiteral("150"));  // not in the file: kept
         QCOMPARE(MainFrm->Ed_Syamei->text(), QStringLiteral("㈱見本光学"));
         QCOMPARE(Mitsumori_Frm->glassRecord()[1], QStringLiteral("B270"));  // no earlier glass stays

@@ -261,8 +261,10 @@ private slots:
         QCOMPARE(Graph_Frm->Lb_KouguNote->text(), note);
         QCOMPARE(labelText("LeftToolRadius"), QString());
         auto* view = Graph_Frm->findChild<QChartView*>(QStringLiteral("LeftDepartureChart"));
-        QVERIFY(view->chart()->title().startsWith(QStringLiteral("最適球面からのずれ（R 34.06")));
-        QVERIFY(view->chart()->title().contains(QStringLiteral("PV 45.571 µm")));
+        // The sphere through the rim of Øe 18, as makers take it; the departure over Øe.
+        QVERIFY2(view->chart()->title().startsWith(QStringLiteral("最適球面からのずれ（R 33.36")),
+                 qPrintable(view->chart()->title()));
+        QVERIFY2(view->chart()->title().contains(QStringLiteral("PV 31.810 µm")), qPrintable(view->chart()->title()));
         // Kept between runs.
         SaveAll();
         QCOMPARE(openTestStore()->value(QStringLiteral("Graph_Frm->KouguHankei")).toString(), QStringLiteral("100"));
