@@ -121,10 +121,11 @@ bool ScreenSet::saveLensFile(const QString& path)
     return saved;
 }
 
-bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks, const LensChanges* changes)
+bool ScreenSet::openDesignElement(const QString& path, int element, QStringList* remarks, const LensChanges* changes,
+                                  double margin)
 {
     bool opened = false;
-    runGuarded([&] { opened = m_road->open(path, element, remarks, changes); });
+    runGuarded([&] { opened = m_road->open(path, element, remarks, changes, margin); });
     return opened;
 }
 

@@ -33,7 +33,7 @@ public:
     // One element of a design file down the lens road, as choosing it when opening the file
     // does; false when it cannot be opened (told).
     bool openDesignElement(const QString& path, int element, QStringList* remarks = nullptr,
-                           const LensChanges* changes = nullptr) override;
+                           const LensChanges* changes = nullptr, double margin = 2) override;
     // Every element of the file judged in 設計の判定 (shown, judging off the screens' thread);
     // false when the file cannot be read at all, after the one message.
     bool judgeDesignFile(const QString& path) override;

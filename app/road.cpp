@@ -77,6 +77,22 @@ std::array<QLabel*, 4> glassLabels()
     return {Mitsumori_Frm->Label6, Mitsumori_Frm->Label7, Mitsumori_Frm->Label8, Mitsumori_Frm->Label9};
 }
 
+// The glass screens show nd as #0.000 and νd as #0.0; the lens keeps them as its file or the
+// catalogue gives them (1.788001, 47.3685), for the ISO sheet. The exact text rides on the label
+// while the label shows its rounding.
+const char* const ExactGlassText = "exactGlassText";
+
+QString shownGlassText(size_t i, const std::string& text)
+{
+    if (i < 2)
+        return QString::fromStdString(text);
+    try {
+        return QString::fromStdString(FormatFixed(StrToFloat(text), i == 2 ? 3 : 1));
+    } catch (const ConversionError&) {
+        return QString::fromStdString(text);
+    }
+}
+
 std::array<EntryField*, 3> customerFields()
 {
     return {MainFrm->Ed_Syamei, MainFrm->Ed_Tantou, MainFrm->Ed_Tel};
@@ -107,12 +123,15 @@ void FillScreens(const LensFile& lens)
         if (lens.customer[i])
             customerFields()[i]->setText(QString::fromStdString(*lens.customer[i]));
     for (size_t i = 0; i < 4; ++i)
-        if (lens.glass[i])
-            glassLabels()[i]->setText(QString::fromStdString(*lens.glass[i]));
+        if (lens.glass[i]) {
+            glassLabels()[i]->setText(shownGlassText(i, *lens.glass[i]));
+            glassLabels()[i]->setProperty(ExactGlassText, QString::fromStdString(*lens.glass[i]));
+        }
     if (lens.magnification)
         Zumen_Frm->Ed_Bairitu->setText(QString::fromStdString(*lens.magnification));
     // The codes belong to the lens: a file without them leaves the defaults.
     Iso_Frm->setCodes(lens.iso);
+    SetExtras({lens.leftYukoukei, lens.rightYukoukei, MainFrm->Ed_Yukoukei->text(), lens.source});
     MainFrm->Button_LeftHyouji->setEnabled(true);
     MainFrm->Button_RightHyouji->setEnabled(true);
 }
@@ -128,10 +147,20 @@ LensFile CollectLensFile()
     lens.right = collectSurface(Right_Frm, MainFrm->Rg_LensRight->itemIndex());
     for (size_t i = 0; i < 3; ++i)
         lens.customer[i] = customerFields()[i]->text().toStdString();
-    for (size_t i = 0; i < 4; ++i)
-        lens.glass[i] = glassLabels()[i]->text().toStdString();
+    for (size_t i = 0; i < 4; ++i) {
+        QLabel* label = glassLabels()[i];
+        const std::string exact = label->property(ExactGlassText).toString().toStdString();
+        lens.glass[i] = shownGlassText(i, exact) == label->text() ? exact : label->text().toStdString();
+    }
     lens.magnification = Zumen_Frm->Ed_Bairitu->text().toStdString();
     lens.iso = Iso_Frm->codes();
+    // Each side's Øe while 有効径 is as it came with them; a new one is both sides'.
+    const LensExtras extras = ShownExtras();
+    if (MainFrm->Ed_Yukoukei->text() == extras.yukoukeiAsOpened) {
+        lens.leftYukoukei = extras.leftYukoukei;
+        lens.rightYukoukei = extras.rightYukoukei;
+    }
+    lens.source = extras.source;
     return lens;
 }
 
@@ -140,7 +169,7 @@ namespace {
 // One element of a design file as a lens, the user choosing among several unless it is
 // chosen already (1, 2, …); nothing when cancelled.
 std::optional<ImportedLens> importElement(const QString& path, DesignFormat format, std::optional<int> chosen,
-                                          int& number)
+                                          int& number, double margin)
 {
     const Design design = ReadDesign(ReadLensFileBytes(QFile::encodeName(path).toStdString(), true), format);
     const std::vector<DesignElement> elements = Elements(design);
@@ -163,7 +192,7 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
     }
     number = static_cast<int>(index) + 1;
     // The import names the glass whatever it is, so no earlier lens's glass stays on the sheet.
-    return ElementLens(design, elements[index]);
+    return ElementLens(design, elements[index], {QFileInfo(path).fileName().toStdString(), margin});
 }
 
 // The confirmation panel and the prescription labels show the lens just put in the fields, not
@@ -229,8 +258,13 @@ void analyseSurface(Side side, const SurfacePrescription& p)
     input.lensSize = m.lensSpec.LensSize;
     input.lensForm = FormOf(m.lensSpec.LensForm);
     input.thickness = m.lensSpec.Thickness;
-    input.effectiveDiameter = m.lensSpec.Yukoukei;
     const bool left = side == Side::Left;
+    // The side's own Øe while 有効径 is as it came with it.
+    input.effectiveDiameter = m.lensSpec.Yukoukei;
+    const LensExtras extras = ShownExtras();
+    if (const std::optional<FileText>& own = left ? extras.leftYukoukei : extras.rightYukoukei;
+        own && m.Ed_Yukoukei->text() == extras.yukoukeiAsOpened)
+        input.effectiveDiameter = NumberOf(*own).value_or(input.effectiveDiameter);
     const RunResult run = AnalyseSurface(m.analysis, input, left ? m.LeftProfile : m.RightProfile,
                                          left ? m.LeftSeries : m.RightSeries);
     m.bandMoveCounts = run.bands;
@@ -325,7 +359,12 @@ void Road::hookOthers()
     Graph_Frm->drawnLens = [] { return Zumen_Frm->drawing(); };
     Hantei_Frm->toolRadius = [] { return ToolRadius(); };
     for (TGlassFrm* screen : GlassScreens())
-        screen->onRecord = [](const std::array<QString, 4>& record) { Mitsumori_Frm->setGlassRecord(record); };
+        screen->onRecord = [](const std::array<QString, 4>& record) {
+            // A glass chosen on the screens is as they show it, until the lens file names its own.
+            for (QLabel* label : glassLabels())
+                label->setProperty(ExactGlassText, QVariant());
+            Mitsumori_Frm->setGlassRecord(record);
+        };
 }
 
 bool Road::finishSurface(TSurfaceFrm* screen)
@@ -377,7 +416,8 @@ bool Road::saveLensFile(const QString& path)
     return true;
 }
 
-bool Road::open(const QString& path, std::optional<int> element, QStringList* remarks, const LensChanges* changes)
+bool Road::open(const QString& path, std::optional<int> element, QStringList* remarks, const LensChanges* changes,
+                double margin)
 {
     LensFile lens;
     std::vector<std::string> notes;
@@ -385,7 +425,7 @@ bool Road::open(const QString& path, std::optional<int> element, QStringList* re
     int number = 0;
     try {
         if (design) {
-            const std::optional<ImportedLens> imported = importElement(path, *design, element, number);
+            const std::optional<ImportedLens> imported = importElement(path, *design, element, number, margin);
             if (!imported)
                 return false;
             lens = imported->lens;

@@ -4,6 +4,7 @@
 // the road passes each the values of the others it needs.
 #pragma once
 
+#include "app/lensextras.h"
 #include "files/lensfile.h"
 #include "judge/verdict.h"
 
@@ -25,7 +26,10 @@ public:
     // several); refused, it is reported and nothing changes (false). Otherwise its values go
     // into the screens without a question, the store saves, and the road runs as far as it
     // passes. Given `remarks`, what the import remarks in passing goes there instead of a box.
-    bool open(const QString& path, std::optional<int> element, QStringList* remarks, const LensChanges* changes);
+    // A design's element is imported with `margin` (mm) between its clear and outer diameter where
+    // the design gives no size.
+    bool open(const QString& path, std::optional<int> element, QStringList* remarks, const LensChanges* changes,
+              double margin = 2);
     // Writes every stored value, the customer, the glass record and the magnification.
     bool saveLensFile(const QString& path);
     // Puts the changes into the main screen's fields and runs the road from the check to the sheet.

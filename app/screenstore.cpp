@@ -2,7 +2,9 @@
 #include "app/screenstore.h"
 
 
+#include "app/lensextras.h"
 #include "screens/drawing/tiso_frm.h"
+#include "screens/files/thantei_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/graph/tgraph_frm.h"
 #include "platform/ui/entryfield.h"
@@ -49,6 +51,8 @@ QWidget* screenOf(StoreScreen screen)
         return Zumen_Frm;
     case StoreScreen::Graph:
         return Graph_Frm;
+    case StoreScreen::Hantei:
+        return Hantei_Frm;
     }
     return nullptr;
 }
@@ -160,6 +164,11 @@ std::vector<std::pair<QString, QLineEdit*>> isoFields()
 }
 
 const QString SheetStyleValue = QStringLiteral("Zumen_Frm->Yousiki");
+// What the lens brings that no field shows (each side's Øe, where it came from).
+const QString LeftYukoukeiValue = QStringLiteral("Lens->LeftYukoukei");
+const QString RightYukoukeiValue = QStringLiteral("Lens->RightYukoukei");
+const QString YukoukeiAsOpenedValue = QStringLiteral("Lens->YukoukeiAsOpened");
+const QString SourceValue = QStringLiteral("Lens->Source");
 
 } // namespace
 
@@ -174,6 +183,14 @@ void ScreenStore::loadIsoStore()
         }
     if (any)
         Iso_Frm->refreshDefaults();
+    LensExtras extras;
+    if (const std::optional<QString> t = storedText(*store, LeftYukoukeiValue); t && !t->isEmpty())
+        extras.leftYukoukei = FileText(t->toStdString());
+    if (const std::optional<QString> t = storedText(*store, RightYukoukeiValue); t && !t->isEmpty())
+        extras.rightYukoukei = FileText(t->toStdString());
+    extras.yukoukeiAsOpened = storedText(*store, YukoukeiAsOpenedValue).value_or(QString());
+    extras.source = SourceOf(store->value(SourceValue).toStringList());
+    SetExtras(extras);
     // Loading writes nothing and paints nothing: the style's reaction is the user's choice.
     if (const std::optional<QString> style = storedText(*store, SheetStyleValue)) {
         RadioGroup* group = Zumen_Frm->Rg_Yousiki;
@@ -190,6 +207,14 @@ void ScreenStore::saveIsoStore()
     for (const auto& [name, field] : isoFields())
         store->setValue(name, field->text());
     store->setValue(SheetStyleValue, QString::number(Zumen_Frm->Rg_Yousiki->itemIndex()));
+    const LensExtras extras = ShownExtras();
+    store->setValue(LeftYukoukeiValue, extras.leftYukoukei ? QString::fromStdString(extras.leftYukoukei->text) : QString());
+    store->setValue(RightYukoukeiValue, extras.rightYukoukei ? QString::fromStdString(extras.rightYukoukei->text) : QString());
+    store->setValue(YukoukeiAsOpenedValue, extras.yukoukeiAsOpened);
+    if (extras.source)
+        store->setValue(SourceValue, SourceList(extras.source));
+    else
+        store->remove(SourceValue);
     store->sync();
     if (store->status() == QSettings::AccessError)
         reportUnwritable(*store);

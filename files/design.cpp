@@ -370,11 +370,6 @@ const GlassEntry* lookUp(std::string name, const std::vector<std::string>& catal
     return any;
 }
 
-std::string fixed(double v, int decimals)
-{
-    return FormatFixed(v, decimals);
-}
-
 bool allDigits(std::string_view s)
 {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -588,11 +583,12 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
     for (size_t at; (at = name.find("\xEF\xBB\xBF")) != std::string::npos;)
         name.erase(at, 3);
     if (figures) {
-        lens.glass = {std::string(), first.modelGlass ? std::string() : name, fixed(figures->first, 3),
-                      fixed(figures->second, 1)};
+        // As the file gives them: a shop reads 1.5168 / 64.17, not 1.517 / 64.2.
+        lens.glass = {std::string(), first.modelGlass ? std::string() : name, ShortestText(figures->first),
+                      ShortestText(figures->second)};
         out.glassFound = true;
     } else if (const GlassEntry* g = lookUp(first.glass, design.catalogues)) {
-        lens.glass = {recordMaker(g->maker), std::string(g->name), NdText(*g), VdText(*g)};
+        lens.glass = {recordMaker(g->maker), std::string(g->name), ShortestText(g->nd), ShortestText(g->vd)};
         out.glassFound = true;
     } else {
         lens.glass = {std::string(), name, std::string(), std::string()};

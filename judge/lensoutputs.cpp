@@ -83,9 +83,11 @@ std::array<std::string, 4> FileGlass(const LensFile& lens, const std::string& mi
             glass[0] = std::string(g->maker);
     }
     if (g) {
-        if (!lens.glass[2])
+        // The screens write a catalogue glass's indices as they show them (1.788, 47.4): exact,
+        // they are the catalogue's.
+        if (!lens.glass[2] || (exact && *lens.glass[2] == NdText(*g)))
             glass[2] = exact ? ShortestText(g->nd) : NdText(*g);
-        if (!lens.glass[3])
+        if (!lens.glass[3] || (exact && *lens.glass[3] == VdText(*g)))
             glass[3] = exact ? ShortestText(g->vd) : VdText(*g);
     }
     return glass;

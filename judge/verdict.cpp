@@ -302,6 +302,13 @@ private:
                 else
                     out.push_back(none(key, "工具半径が 0.01 mm 未満になります"));
             }
+        } else if (key == Reason::EffectiveDiameter && m_lens.source) {
+            // The design's clear aperture is what the element is for: the size grows around it.
+            const double size = std::ceil((m_records.yukoukei + 2) * 10.0 - 1e-9) / 10.0;
+            Remedy r{key, {{"LensSize", tenth(size)}},
+                     "レンズの大きさを " + tenth(size) + " mm にすると、設計の有効径 " + ShortestText(m_records.yukoukei) +
+                         " mm より２mm以上大きくなります"};
+            out.push_back(size <= 100 && proved(r) ? r : none(key, "大きさを設計の有効径に合わせて大きくしても直りません"));
         } else if (key == Reason::EffectiveDiameter) {
             const double yukoukei = std::floor((m_records.job.lensSize - 2) * 10.0 + 1e-9) / 10.0;
             Remedy r{key, {{"Yukoukei", tenth(yukoukei)}},
@@ -388,6 +395,9 @@ private:
             return none(key, "レンズの大きさが 10 mm より小さくなります");
         Remedy r{key, {{"LensSize", tenth(S)}}, ""};
         std::string also;
+        // An imported element keeps the clear aperture its design uses.
+        if (m_lens.source && m_records.yukoukei > S - 2)
+            return none(key, "大きさを小さくすると設計の有効径 " + ShortestText(m_records.yukoukei) + " mm が入りません");
         if (m_records.yukoukei > S - 2) {
             r.changes.emplace_back("Yukoukei", tenth(S - 2));
             also = "（有効径 " + tenth(S - 2) + " mm）";
@@ -663,10 +673,16 @@ LensFile WithChanges(const LensFile& lens, const Remedy& remedy)
 LensFile WithChanges(const LensFile& lens, const LensChanges& changes)
 {
     LensFile changed = lens;
-    for (const auto& [key, text] : changes)
+    for (const auto& [key, text] : changes) {
         for (size_t i = 0; i < SpecFieldCount; ++i)
             if (key == SpecFieldNames[i])
                 changed.spec[i] = FileText(text);
+        // A new effective diameter is both sides'.
+        if (key == "Yukoukei") {
+            changed.leftYukoukei.reset();
+            changed.rightYukoukei.reset();
+        }
+    }
     return changed;
 }
 

@@ -12,8 +12,9 @@ public:
     virtual ~LensFileHost() = default;
     virtual bool openLensFile(const QString& path) = 0;
     virtual bool saveLensFile(const QString& path) = 0;
+    // `margin` (mm) between the clear and the outer diameter where the design gives no size.
     virtual bool openDesignElement(const QString& path, int element, QStringList* remarks = nullptr,
-                                   const LensChanges* changes = nullptr) = 0;
+                                   const LensChanges* changes = nullptr, double margin = 2) = 0;
     virtual bool judgeDesignFile(const QString& path) = 0;
     // The name last opened or saved in this run; empty before.
     virtual QString lensFileName() const = 0;

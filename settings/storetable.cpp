@@ -37,6 +37,7 @@ std::vector<StoreValue> buildTable()
     }
     t.push_back({std::string(MagnificationValue), S::Zumen, "Ed_Bairitu", K::Text});
     t.push_back({"Graph_Frm->KouguHankei", S::Graph, "Ed_KouguHankei", K::Text});
+    t.push_back({"Hantei_Frm->Yoyuu", S::Hantei, "Ed_Yoyuu", K::Text});
     return t;
 }
 

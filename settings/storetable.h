@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class StoreScreen { Main, Left, Right, Zumen, Graph };
+enum class StoreScreen { Main, Left, Right, Zumen, Graph, Hantei };
 enum class StoreKind {
     Text,       // the field's text exactly as it stands
     Selection,  // a radio group's item index as decimal text, "-1" for none

@@ -88,8 +88,8 @@ std::string expectedPlanoConvex()
   "Glass": {
     "Maker": "SCHOTT",
     "Name": "N-BK7",
-    "Nd": "1.517",
-    "Vd": "64.2"
+    "Nd": "1.5168",
+    "Vd": "64.17"
   },
   "Source": {
     "File": "",
@@ -225,7 +225,8 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
         const char* glass;
         const char* nd;
         const char* vd;
-    } rows[] = {{"517000.520000", "1.517", "52.0"}, {"500.700", "1.500", "70.0"}, {"1.5168:64.17", "1.517", "64.2"}};
+    } rows[] = {{"517000.520000", "1.517", "52"}, {"500.700", "1.5", "70"}, {"1.5168:64.17", "1.5168", "64.17"},
+                {"517642.641", "1.517642", "64.1"}};  // as the file gives them, not as the screens round them
     for (const auto& row : rows) {
         SCOPED_TRACE(row.glass);
         const QByteArray seq = QByteArray("SO 0 1e10\nS 50 5 ") + row.glass + "\n CIR 10\nS -50 40\n CIR 10\nSI 0 0\n";
@@ -240,8 +241,8 @@ TEST(DesignFile, GlassCodesAndModelGlasses)
                            "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n";
     const ImportedLens model = import(zmx, DesignFormat::Zmx);
     EXPECT_EQ(model.lens.glass[1], "");  // not ___BLANK: a model glass has no name
-    EXPECT_EQ(model.lens.glass[2], "1.620");
-    EXPECT_EQ(model.lens.glass[3], "36.4");
+    EXPECT_EQ(model.lens.glass[2], "1.62");
+    EXPECT_EQ(model.lens.glass[3], "36.37");
     // GCAT order picks the maker of a name both makers have; a suffix would win over it.
     const QByteArray gcat = "GCAT HOYA\nSURF 0\nSURF 1\n CURV 0.02\n DISZ 5\n GLAS BSC7\n DIAM 10\n"
                             "SURF 2\n CURV -0.02\n DIAM 10\nSURF 3\n";

@@ -230,7 +230,7 @@ TEST(IsoSheet, PartsStayOnThePaperAndApart)
         EXPECT_EQ(overlaps, 0u);
     }
     const std::string texts = Analysed(complete()).texts();
-    for (const char* shown : {"ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(3/1)", "3/-(0.5)", "N-BK7", "1.517",
+    for (const char* shown : {"ASPH 30", "A4 = -2.1E-5", "A6 = 3.5E-8", "4/2'30\"", "3/1(3/1)", "3/-(0.5)", "N-BK7", "1.5168", "64.17",
                               "形状の許容差 PV ±1 µm", "最適球面 R = 33.3603（Øe 18 の縁を通る）", "2:1",
                               "Ø20 ±0.05", "4 ±0.05", "(3.1264)", "判定：製作可", "ISO 10110 による",
                               "指示のない公差は ISO 10110-11 による", "SV-0001", "meniscus.siravox", "0.404669"})
@@ -310,7 +310,8 @@ TEST(IsoSheet, SectionForTheDxf)
     EXPECT_EQ(d.leftChamfer, 0.3);
     EXPECT_TRUE(std::isnan(d.rightChamfer));
     ASSERT_GE(d.table.size(), 3u);
-    EXPECT_EQ(d.table[1], "材料：N-BK7  SCHOTT  nd 1.517  νd 64.2  0/20  1/3×0.25  2/1;1");
+    // The catalogue's indices, which the lens file holds as the screens show them.
+    EXPECT_EQ(d.table[1], "材料：N-BK7  SCHOTT  nd 1.5168  νd 64.17  0/20  1/3×0.25  2/1;1");
 }
 
 } // namespace

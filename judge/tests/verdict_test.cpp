@@ -61,6 +61,10 @@ TEST(Verdict, EachReasonItsRemedyAndTheRemedyApplied)
         {"the effective diameter too large",
          R"({"LensSize":"20","Yukoukei":"19","LensForm":0,"Thickness":"5","Left":{"Radius":"50"},"Right":{"Radius":"50"}})",
          NAN, Verdict::Ng, {"effective_diameter"}, {{"Yukoukei", "18.0"}}, Verdict::Ok},
+        // An imported element keeps its design's clear aperture: the size grows around it.
+        {"an imported element whose size leaves less than 2 mm",
+         R"({"Version":2,"LensSize":"19.81","Yukoukei":"19.75","LensForm":0,"Thickness":"6","Left":{"Radius":"50"},"Right":{"Radius":"50"},"Source":{"File":"HoO.zmx","Element":1,"LeftSurface":2,"RightSurface":3,"Reversed":false}})",
+         NAN, Verdict::Ng, {"effective_diameter"}, {{"LensSize", "21.8"}}, Verdict::Ok},
         {"an accuracy below 0.05",
          R"({"LensSize":"20","LensSeido":"0.03","LensForm":0,"Thickness":"5","Left":{"Radius":"50"},"Right":{"Radius":"50"}})",
          NAN, Verdict::Ng, {"lens_accuracy"}, {{"LensSeido", "0.05"}}, Verdict::Ok},

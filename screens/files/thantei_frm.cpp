@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/numericfilter.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
 #include "screens/lensfilehost.h"
@@ -173,8 +174,21 @@ THantei_Frm::THantei_Frm()
     Cb_Hantei->addItems({QStringLiteral("すべて"), QStringLiteral("製作可"), QStringLiteral("条件付き"),
                          QStringLiteral("製作不可"), QStringLiteral("判定できません")});
     connect(Cb_Hantei, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { applyFilter(); }); });
+    Ed_Yoyuu = new EntryField(QStringLiteral("Ed_Yoyuu"));
+    Ed_Yoyuu->setText(QStringLiteral("2"));
+    Ed_Yoyuu->setFixedWidth(60);
+    Ed_Yoyuu->onKeyPress = [this](char& key) {
+        if (!IsNumericKeyAllowed(static_cast<unsigned char>(key), Ed_Yoyuu->text().toStdString()))
+            key = 0;
+        else if (key == 13 && !m_paths.isEmpty())
+            judge(m_paths);
+    };
     auto* bar = new QHBoxLayout;
     bar->addWidget(Lb_Hantei, 1);
+    bar->addWidget(namedLabel(QStringLiteral("Lb_Yoyuu"), QStringLiteral("外径の余裕")));
+    bar->addWidget(Ed_Yoyuu);
+    bar->addWidget(new QLabel(QStringLiteral("mm")));
+    bar->addSpacing(20);
     bar->addWidget(new QLabel(QStringLiteral("表示する判定")));
     bar->addWidget(Cb_Hantei);
 
@@ -255,9 +269,12 @@ bool THantei_Frm::judge(const QStringList& chosen)
         appDialogs().reportError(QStringLiteral("「%1」には設計ファイルもレンズファイルもありません").arg(chosen.join(QStringLiteral("、"))));
         return false;
     }
+    const std::optional<double> yoyuu = margin();
+    if (!yoyuu)
+        return false;
     std::vector<ElementTask> tasks;
     for (const QString& file : files) {
-        std::vector<ElementTask> more = ReadElementTasks(QFile::encodeName(file).toStdString(), true);
+        std::vector<ElementTask> more = ReadElementTasks(QFile::encodeName(file).toStdString(), true, *yoyuu);
         tasks.insert(tasks.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     // One file that cannot be read at all is told; among several it is a row of its own.
@@ -273,6 +290,7 @@ bool THantei_Frm::judge(const QStringList& chosen)
     // The judged files are inputs: the table's CSV or an element's outputs never replace them.
     SetRunInputs(this, std::move(inputs));
     m_paths = chosen;
+    m_judgedMargin = *yoyuu;
     m_path = files.size() == 1 ? files.front() : QStringLiteral("%1 ファイル（%2 ほか）").arg(files.size()).arg(files.front());
     m_tasks = std::move(tasks);
     m_judged.clear();
@@ -429,6 +447,20 @@ void THantei_Frm::openRowWithRemedy(int row)
     openJudgement(judgementOfRow(row), true);
 }
 
+std::optional<double> THantei_Frm::margin()
+{
+    // Design files without a mechanical size get Ø = clear Ø + this; the maker wants 2 mm at least.
+    try {
+        const double v = StrToFloat(Ed_Yoyuu->text().toStdString());
+        if (v >= MinimumMargin && v <= 100)
+            return v;
+    } catch (const ConversionError&) {
+    }
+    appDialogs().reportError(QStringLiteral("外径の余裕「%1」は 2 から 100 mm の数値にして下さい（有効径は外径より 2 mm 以上小さくします）")
+                                 .arg(Ed_Yoyuu->text()));
+    return std::nullopt;
+}
+
 void THantei_Frm::openJudgement(int index, bool withRemedy)
 {
     if (index < 0 || index >= static_cast<int>(m_judged.size()))
@@ -461,7 +493,7 @@ void THantei_Frm::openJudgement(int index, bool withRemedy)
     }
     QStringList remarks;
     if (LensFileHost* host = lensFileHost())
-        host->openDesignElement(file, *j.element, &remarks, remedy ? &remedy->changes : nullptr);
+        host->openDesignElement(file, *j.element, &remarks, remedy ? &remedy->changes : nullptr, m_judgedMargin);
     // Remarks in passing belong under the table, not in a box to dismiss every time.
     Lb_Hantei->setText(m_path + QLatin1Char('\n') + countsText(m_judged) +
                        (remarks.isEmpty() ? QString()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "judge/designreport.h"
+#include "platform/ui/entryfield.h"
 #include "platform/ui/screen.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,9 @@ public:
     QLabel* Lb_Hantei;
     QTableWidget* Tb_Hantei;
     QComboBox* Cb_Hantei;  // which verdicts the table shows
+    // Ø over Øe of an element whose design gives no size (mm, 2 at least): the table's and the
+    // opened element's.
+    EntryField* Ed_Yoyuu;
 
     // Reads the file, shows the screen and judges its elements off this thread; false when
     // the file cannot be read at all (told once, the screen stays as it was).
@@ -68,10 +73,12 @@ private:
     void applyFilter();
     void markChanged();  // rows whose file changed on disk since judging
     int judgementOfRow(int row) const;  // the row's index in judgements(), sorted or not
+    std::optional<double> margin();     // Ed_Yoyuu's, told when it is none
     void openJudgement(int index, bool withRemedy);
 
     QString m_path;       // what the label names: the file, or how many
     QStringList m_paths;  // as chosen, for judging again
+    double m_judgedMargin = 2;  // the margin the table was judged with, which its rows open with
     std::vector<ElementTask> m_tasks;
     std::vector<ElementJudgement> m_judged;
     std::vector<ElementJudgement> m_result;  // the worker's, taken once it has been joined

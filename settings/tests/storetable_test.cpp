@@ -10,7 +10,7 @@ namespace {
 TEST(StoreValues, NamesFieldsAndOrder)
 {
     const auto& t = StoreValues();
-    ASSERT_EQ(t.size(), 105u);
+    ASSERT_EQ(t.size(), 106u);
     const struct {
         size_t row;  // 1-based, as the table counts
         const char* name;
@@ -38,6 +38,7 @@ TEST(StoreValues, NamesFieldsAndOrder)
         {84, "Right_Frm->RightE1", StoreScreen::Right, "Ed_RightE1", StoreKind::Text},
         {103, "Right_Frm->RightE20", StoreScreen::Right, "Ed_RightE20", StoreKind::Text},
         {104, "Zumen_Frm->Bairitu", StoreScreen::Zumen, "Ed_Bairitu", StoreKind::Text},
+        {106, "Hantei_Frm->Yoyuu", StoreScreen::Hantei, "Ed_Yoyuu", StoreKind::Text},
         {105, "Graph_Frm->KouguHankei", StoreScreen::Graph, "Ed_KouguHankei", StoreKind::Text},
     };
     for (const auto& r : rows) {

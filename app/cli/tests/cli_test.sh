@@ -245,7 +245,7 @@ check "ISO sheet of the example" 0 '"moves"' "$cli" --iso-sheet "$work/iso.pdf" 
 pdftotext "$work/iso.pdf" "$work/iso.txt"
 if pdfinfo "$work/iso.pdf" | grep -q 'Page size:.*(A4)' && [ "$(pdfimages -list "$work/iso.pdf" | wc -l)" -eq 2 ] \
    && pdffonts "$work/iso.pdf" | grep -q IPAPGothic \
-   && for want in "ASPH 30" "A4 = -2.1E-5" "A6 = 3.5E-8" "3/1(3/1)" "3/-(7.4)" "4/2'30\"" "N-BK7" "1.517" "判定：製作可" \
+   && for want in "ASPH 30" "A4 = -2.1E-5" "A6 = 3.5E-8" "3/1(3/1)" "3/-(7.4)" "4/2'30\"" "N-BK7" "1.5168" "64.17" "判定：製作可" \
                   "指示のない公差は ISO 10110-11 による" "meniscus.siravox" "0.404669" "形状の許容差 PV ±1 µm" \
                   "最適球面 R = 33.3603（Øe 18 の縁を通る）" "2:1"; do
         grep -qF -- "$want" "$work/iso.txt" || { echo "missing: $want"; false; } || break; done; then

@@ -429,6 +429,51 @@ private slots:
         QVERIFY(!ErrorFrm->isVisible());
     }
 
+    // An imported element keeps each side's Øe, where it came from and its glass's exact indices,
+    // in lens files and between runs; a new 有効径 is both sides'.
+    void aDesignKeepsEachSidesApertureItsSourceAndItsGlass()
+    {
+        const QString design = path("sides.seq");
+        writeAll(design, "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n CIR 9\nS -50 40\n CIR 7\nSI 0 0\n");
+        QVERIFY(screens.set().openLensFile(design));
+        QCOMPARE(MainFrm->Ed_Yukoukei->text(), QStringLiteral("18"));
+        QCOMPARE(MainFrm->Ed_LensSize->text(), QStringLiteral("20"));
+        QCOMPARE(Mitsumori_Frm->glassRecord()[2], QStringLiteral("1.517"));  // as the glass screens show it
+        auto kept = [](bool glass) {
+            const LensFile lens = CollectLensFile();
+            QVERIFY(lens.leftYukoukei && lens.rightYukoukei);
+            QCOMPARE(lens.leftYukoukei->text, std::string("18"));
+            QCOMPARE(lens.rightYukoukei->text, std::string("14"));
+            QVERIFY(lens.source == (LensSource{"sides.seq", 1, 1, 2, false}));
+            if (!glass)
+                return;
+            QCOMPARE(QString::fromStdString(*lens.glass[2]), QStringLiteral("1.5168"));
+            QCOMPARE(*lens.glass[3], std::string("64.17"));
+        };
+        kept(true);
+        const QString saved = path("sides.siravox");
+        QVERIFY(screens.set().saveLensFile(saved));
+        const QByteArray text = readAll(saved);
+        QVERIFY(text.contains("\"RightYukoukei\": \"14\""));
+        QVERIFY(text.contains("\"Nd\": \"1.5168\""));
+        QVERIFY(text.contains("\"Source\""));
+
+        screens.destroy();
+        screens.create(true);
+        screens.start();
+        kept(false);  // the glass record is the glass screens', not the store's
+
+        // 有効径 typed anew is both sides'; the source stays.
+        MainFrm->Ed_Yukoukei->setText(QStringLiteral("16"));
+        const LensFile typed = CollectLensFile();
+        QVERIFY(!typed.leftYukoukei && !typed.rightYukoukei);
+        QVERIFY(typed.source.has_value());
+        // A glass chosen on the glass screens is theirs.
+        Mitsumori_Frm->setGlassRecord({QStringLiteral("SCHOTT"), QStringLiteral("N-SF2"), QStringLiteral("1.648"),
+                                       QStringLiteral("33.8")});
+        QCOMPARE(*CollectLensFile().glass[2], std::string("1.648"));
+    }
+
     void aRefusedDesignChangesNothing()
     {
         const QString design = path("toric.zmx");
