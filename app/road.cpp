@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 #include "platform/ui/entryfield.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/radiogroup.h"
@@ -444,7 +445,9 @@ bool Road::open(const QString& path, std::optional<int> element, QStringList* re
                       : path;
     m_exportBase = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                  (design ? QStringLiteral(" 要素%1").arg(number) : QString());
-    m_exportSource = QFileInfo(path).fileName() + (design ? QStringLiteral(" 要素%1").arg(number) : QString());
+    // A name is printed as it is, but a format character in it would turn what follows round.
+    m_exportSource = QString::fromStdString(ShownName(QFileInfo(path).fileName().toStdString())) +
+                     (design ? QStringLiteral(" 要素%1").arg(number) : QString());
     // No output replaces the open file; a lens file may be saved over the lens file it was opened from.
     SetRunInputs(this, {{QFile::encodeName(path).toStdString(), !design}});
     if (changes)

@@ -18,6 +18,7 @@ constexpr double TitleWidth = 170;
 constexpr double TitleRowHeight = 7;
 constexpr int TitleRows = 5;
 constexpr double Text = 2.5;   // general text height (mm)
+constexpr double MinimumText = 2.0;  // no text on the sheet is smaller: it must read on paper
 constexpr double Small = 1.8;  // labels in the title block and table
 constexpr double ThickLine = 0.5;
 constexpr double ThinLine = 0.18;
@@ -111,23 +112,43 @@ public:
         item.vertical = vertical;
         m_d.items.push_back(std::move(item));
     }
-    // A text kept within the width: smaller down to 1.4 mm, then cut with "…".
-    void fitted(double x, double y, const std::string& s, double height, double maxWidth)
+    // The height down to 2 mm (readable on paper) at which the text fits the width; none.
+    std::optional<double> fittingHeight(const std::string& s, double height, double maxWidth) const
     {
         double h = height;
-        while (h > 1.4 && width(s, h) > maxWidth)
+        while (h > MinimumText + 1e-9 && width(s, h) > maxWidth)
             h -= 0.1;
-        if (width(s, h) <= maxWidth) {
-            text(x, y, s, h);
+        h = std::max(h, MinimumText);
+        return width(s, h) <= maxWidth ? std::optional<double>(h) : std::nullopt;
+    }
+    // A text kept within the width: smaller down to 2 mm, then cut with "…" (at its start where
+    // its end tells it apart: a path).
+    void fitted(double x, double y, const std::string& s, double height, double maxWidth, bool keepEnd = false)
+    {
+        if (const std::optional<double> h = fittingHeight(s, height, maxWidth)) {
+            text(x, y, s, *h);
             return;
         }
+        std::vector<std::string> chars = characters(s);
+        if (keepEnd)
+            std::reverse(chars.begin(), chars.end());
+        std::vector<std::string> kept;
         std::string cut;
-        for (const std::string& c : characters(s)) {
-            if (width(cut + c + "…", h) > maxWidth)
+        for (const std::string& c : chars) {
+            if (width(cut + c + "…", MinimumText) > maxWidth)
                 break;
             cut += c;
+            kept.push_back(c);
         }
-        text(x, y, cut + "…", h);
+        if (keepEnd) {
+            std::reverse(kept.begin(), kept.end());
+            cut = "…";
+            for (const std::string& c : kept)
+                cut += c;
+            text(x, y, cut, MinimumText);
+            return;
+        }
+        text(x, y, cut + "…", MinimumText);
     }
     // The text in lines no wider than the width, broken at spaces where it can be and
     // between any two characters of Japanese.
@@ -491,18 +512,38 @@ private:
     }
 
     // The table under the section: left side | material | right side.
+    // A row as tall as its longest value needs: a value smaller down to 2 mm, then in lines.
     void table()
     {
         const double top = m_f.sectionBottom + 4;
         const double rowHeight = 5;
+        const double lineStep = 2.8;
         const double fw = m_f.fieldWidth;
         const double labelWidth = 12;
+        const double valueWidth = fw - labelWidth - 2;
         const double left = m_f.sectionLeft;
         const std::array<IsoTableField, 3> fields = IsoTable(m_in);
         size_t rows = 0;
         for (const IsoTableField& field : fields)
             rows = std::max(rows, field.rows.size());
-        m_tableBottom = top + rowHeight * static_cast<double>(rows + 1);
+        // Each value's lines and height; each row's top.
+        std::array<std::vector<std::pair<std::vector<std::string>, double>>, 3> values;
+        std::vector<double> rowTop(rows + 1, top + rowHeight);
+        std::vector<double> heights(rows, rowHeight);
+        for (size_t k = 0; k < fields.size(); ++k)
+            for (size_t r = 0; r < fields[k].rows.size(); ++r) {
+                const std::string& v = fields[k].rows[r].value;
+                if (const std::optional<double> h = m_p.fittingHeight(v, Text, valueWidth)) {
+                    values[k].push_back({{v}, *h});
+                } else {
+                    std::vector<std::string> lines = m_p.wrap(v, MinimumText, valueWidth);
+                    heights[r] = std::max(heights[r], rowHeight + lineStep * static_cast<double>(lines.size() - 1));
+                    values[k].push_back({std::move(lines), MinimumText});
+                }
+            }
+        for (size_t r = 0; r < rows; ++r)
+            rowTop[r + 1] = rowTop[r] + heights[r];
+        m_tableBottom = rowTop[rows];
         m_p.rect(left, top, left + 3 * fw, m_tableBottom);
         for (size_t k = 0; k < fields.size(); ++k) {
             const double x = left + fw * static_cast<double>(k);
@@ -511,14 +552,15 @@ private:
             m_p.text(x + fw / 2, top + rowHeight - 1.3, fields[k].head, Text, PaperItem::Anchor::Centre);
             m_p.line(x + labelWidth, top + rowHeight, x + labelWidth, m_tableBottom, true);
             for (size_t r = 0; r < fields[k].rows.size(); ++r) {
-                const double y = top + rowHeight * static_cast<double>(r + 2);
+                const double y = rowTop[r] + rowHeight;
                 m_p.fitted(x + 1, y - 1.4, fields[k].rows[r].label, 2.0, labelWidth - 2);
-                m_p.fitted(x + labelWidth + 1, y - 1.3, fields[k].rows[r].value, Text, fw - labelWidth - 2);
+                const auto& [lines, height] = values[k][r];
+                for (size_t i = 0; i < lines.size(); ++i)
+                    m_p.text(x + labelWidth + 1, y - 1.3 + lineStep * static_cast<double>(i), lines[i], height);
             }
         }
-        for (size_t r = 1; r <= rows; ++r)
-            m_p.line(left, top + rowHeight * static_cast<double>(r), left + 3 * fw, top + rowHeight * static_cast<double>(r),
-                     r > 1);
+        for (size_t r = 0; r < rows; ++r)
+            m_p.line(left, rowTop[r], left + 3 * fw, rowTop[r], r > 0);
     }
 
     void notes()
@@ -542,11 +584,11 @@ private:
         const IsoDrawing& d = m_out.drawing;
         m_p.rect(m_titleLeft, m_titleTop, m_titleLeft + tw, m_f.height - Margin);
         auto cell = [&](int row, double from, double to, const std::string& label, const std::string& value,
-                        double height = Text) {
+                        double height = Text, bool keepEnd = false) {
             const double top = m_titleTop + TitleRowHeight * row;
             m_p.line(m_titleLeft + from, top, m_titleLeft + from, top + TitleRowHeight, true);
             m_p.text(m_titleLeft + from + 0.8, top + 2.4, label, 2.0);
-            m_p.fitted(m_titleLeft + from + 9, top + TitleRowHeight - 1.6, value, height, to - from - 10);
+            m_p.fitted(m_titleLeft + from + 9, top + TitleRowHeight - 1.6, value, height, to - from - 10, keepEnd);
         };
         for (int r = 1; r < TitleRows; ++r)
             m_p.line(m_titleLeft, m_titleTop + TitleRowHeight * r, m_titleLeft + tw, m_titleTop + TitleRowHeight * r, true);
@@ -557,7 +599,7 @@ private:
         cell(2, 0, 70, "図番", m_in.codes.drawingNumber);
         cell(2, 70, 115, "尺度", d.scaleText);
         cell(2, 115, tw, "用紙", d.paper + " 横");
-        cell(3, 0, tw, "出典", m_in.source);
+        cell(3, 0, tw, "出典", m_in.source, Text, true);
         cell(4, 0, 70, "日付", m_in.date);
         cell(4, 70, tw, "作成", "Siravox");
     }

@@ -5,6 +5,7 @@
 #include "glass/catalogue.h"
 #include "glass/glassrecord.h"
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 
 #include <QStringDecoder>
 
@@ -536,6 +537,9 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
         refuse("面 " + std::to_string(first.number) + " の厚さが有限ではありません");
     if (thickness < 0)
         refuse("面 " + std::to_string(first.number) + " の厚さが負です（" + ShortestText(thickness) + "）");
+    // Printed on the sheets, such a character would turn the text after it round.
+    if (const std::optional<std::string> format = FormatCharacterIn(first.glass))
+        refuse("面 " + std::to_string(first.number) + " の硝材名に書式の制御文字（" + *format + "）があります");
 
     ImportedLens out;
     const std::optional<double> size = lensSizeOf(design, e);

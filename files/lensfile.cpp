@@ -4,6 +4,7 @@
 #include "glass/glassrecord.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/utf8.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -190,8 +191,12 @@ void texts(const QJsonObject& lens, const char* key, const std::array<const char
     const QJsonObject object = value.toObject();
     checkMembers(object, std::vector<std::string>(names.begin(), names.end()), std::string(key) + ".");
     for (size_t i = 0; i < N; ++i)
-        if (auto t = optionalText(object, names[i], std::string(key) + "."))
+        if (auto t = optionalText(object, names[i], std::string(key) + ".")) {
+            // Printed on the sheets, such a character would turn the text after it round.
+            if (const std::optional<std::string> format = FormatCharacterIn(t->text))
+                refuse(quoted(std::string(key) + "." + names[i]) + "に書式の制御文字（" + *format + "）は使えません");
             out[i] = t->text;
+        }
 }
 
 bool isZero(const FileText& t)
@@ -212,7 +217,7 @@ std::string isoText(const QJsonObject& object, const IsoMember& member, const st
     const std::string text = v.toString().toStdString();
     if (const auto error = IsoCodeError(member.code, text))
         refuse(quoted(path) + "：" + *error);
-    return text;
+    return NormalIsoCode(member.code, text);
 }
 
 IsoCodes isoCodes(const QJsonValue& value)

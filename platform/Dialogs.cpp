@@ -43,11 +43,15 @@ QString MessageBoxDialogs::saveFileName(const QString& title, const QString& sug
     QFileDialog dialog(nullptr, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
+    // The filter of the suggested name's suffix: a PDF suggested is not offered as PNG.
+    const QString initial = InitialNameFilter(filter, suggestedName, defaultSuffix);
+    dialog.selectNameFilter(initial);
+    static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch initialSuffix = firstPattern.match(initial);
+    dialog.setDefaultSuffix(initialSuffix.hasMatch() ? initialSuffix.captured(1) : defaultSuffix);
     // Typing "lens" with "PDF 文書 (*.pdf)" chosen means lens.pdf, and the dialog's own
     // replace question then names the file that will really be written.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-        static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
         const QRegularExpressionMatch m = firstPattern.match(chosen);
         if (m.hasMatch())
             dialog.setDefaultSuffix(m.captured(1));
@@ -143,10 +147,11 @@ QString ScriptedDialogs::openFileName(const QString& title, const QString&)
     return name;
 }
 
-QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString&,
-                                      const QString&)
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName, const QString& filter,
+                                      const QString& defaultSuffix)
 {
     Entry entry{Entry::Kind::SaveFile, suggestedName, title};
+    entry.filter = InitialNameFilter(filter, suggestedName, defaultSuffix);
     const QString name = nextAnswer(m_fileNames, entry, QString());
     m_log.push_back(entry);
     return name;
@@ -289,6 +294,25 @@ QuietQuestions::QuietQuestions()
 QuietQuestions::~QuietQuestions()
 {
     --quietDepth;
+}
+
+QString InitialNameFilter(const QString& filters, const QString& suggestedName, const QString& defaultSuffix)
+{
+    const QStringList list = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (list.isEmpty())
+        return QString();
+    for (const QString& suffix : {QFileInfo(suggestedName).suffix(), defaultSuffix}) {
+        if (suffix.isEmpty())
+            continue;
+        const QString pattern = QStringLiteral("*.") + suffix.toLower();
+        for (const QString& f : list) {
+            const qsizetype open = f.lastIndexOf(QLatin1Char('('));
+            const QStringList patterns = f.mid(open + 1).chopped(f.endsWith(QLatin1Char(')')) ? 1 : 0).split(QLatin1Char(' '));
+            if (open >= 0 && patterns.contains(pattern, Qt::CaseInsensitive))
+                return f;
+        }
+    }
+    return list.constFirst();
 }
 
 QString ChooseSavePath(const QString& title, const QString& suggestedName, const QString& filter,

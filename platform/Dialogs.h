@@ -57,6 +57,7 @@ public:
         enum class Kind { Question, Error, OpenFile, SaveFile, Choice, Printer } kind;
         QString text;   // the question, the message, the suggested name or the items joined by "\n"
         QString title;  // empty for error reports
+        QString filter; // a save chooser's: the filter it starts with
         bool answer = false;
         bool scripted = true;
     };
@@ -95,6 +96,10 @@ private:
     std::deque<QString> m_printFiles;
     std::vector<Entry> m_log;
 };
+
+// Of the filters ("PNG 画像 (*.png);;PDF 文書 (*.pdf)"), the one a save chooser starts with for
+// the suggested name: the one of its suffix, else of defaultSuffix, else the first.
+QString InitialNameFilter(const QString& filters, const QString& suggestedName, const QString& defaultSuffix);
 
 // The save chooser of the running dialogs, then our own completion: a name without suffix
 // gets defaultSuffix, and when that completed name already exists the user is asked

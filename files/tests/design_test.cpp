@@ -336,6 +336,8 @@ TEST(DesignFile, Refusals)
          "要素 1 は平凹レンズです（扱えるのは両凸、平凸、メニスカス、両凹）"},
         {"a flat window", zmx(" CURV 0").replace("CURV 0.02", "CURV 0"), DesignFormat::Zmx,
          "要素 1 は平行平板です（扱えるのは両凸、平凸、メニスカス、両凹）"},
+        {"a glass name turned round", zmx(" CURV -0.02").replace("N-BK7", "N-BK7\u202e"), DesignFormat::Zmx,
+         "面 1 の硝材名に書式の制御文字（U+202E）があります"},
         {"a negative thickness", zmx(" CURV -0.02").replace("DISZ 5", "DISZ -1"), DesignFormat::Zmx,
          "面 1 の厚さが負です（-1）"},
         {"a number that does not parse", zmx(" CURV -0.02x"), DesignFormat::Zmx, "「-0.02x」は数値として読めません（8 行目）"},

@@ -66,6 +66,8 @@ TEST(LensFile, IsoCodesReadBackAndRaiseTheVersion)
     // file without them opens too.
     EXPECT_NE(WriteLensFile(awkwardLens()).find("\"Version\": 1,"), std::string::npos);
     EXPECT_TRUE(ParseLensFile(R"({"Version": 2, "LensSize": 20})").iso.empty());
+    // An x for × is read as ×.
+    EXPECT_EQ(ParseLensFile(R"({"Iso": {"Left": {"Imperfections": "5/3x0.16"}}})").iso.left.imperfections, "5/3×0.16");
 }
 
 TEST(LensFile, NumbersKeepTheirDoubleAndShowInTheGeneralFormat)
@@ -141,6 +143,14 @@ TEST(LensFile, RefusedFiles)
          "「Iso.Left.Form」：3/ 面形状 の書き方ではありません（例：3/5(1/0.5)）"},
         {"an unknown code", R"({"Iso": {"Stres": "0/20"}})", "「Iso.Stres」は知らない項目です（Iso.Stress？）"},
         {"a code that is a number", R"({"Iso": {"Stress": 20}})", "「Iso.Stress」は文字列でなければなりません"},
+        // A format character would print the text after it reversed.
+        {"a coating turned round", R"({"Iso": {"Left": {"Coating": "AR \u202e400"}}})",
+         "「Iso.Left.Coating」：コーティング に書式の制御文字（U+202E）は使えません"},
+        {"a customer turned round", R"({"Customer": {"Syamei": "\u2067ABC"}})",
+         "「Customer.Syamei」に書式の制御文字（U+2067）は使えません"},
+        {"a glass name with a line separator", R"({"Glass": {"Name": "N-BK7\u2028"}})",
+         "「Glass.Name」に書式の制御文字（U+2028）は使えません"},
+        {"C beyond B", R"j({"Iso": {"Right": {"Form": "3/3(0/2)"}}})j", "「Iso.Right.Form」：3/ 面形状 の回転対称な部分 C"},
         {"version zero", R"({"Version": 0})", "「Version」は 1 以上の整数です"},
         {"another format", R"({"Format": "zemax"})", "「Format」が siravox-lens ではありません"},
         {"a form outside its set", R"({"LensForm": 4})", "「LensForm」は 0 から 3 の整数です"},

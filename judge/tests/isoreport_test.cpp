@@ -175,7 +175,10 @@ TEST(IsoSheet, PartsStayOnThePaperAndApart)
         twoAspheres.left->a[i] = twoAspheres.right->a[i] = FileText("1.25");
         twoAspheres.left->e[i] = twoAspheres.right->e[i] = FileText(std::to_string(4 * i));
     }
-    twoAspheres.iso.left.coating = std::string(60, 'A');
+    // The longest coating a code field takes: it wraps rather than shrinking below 2 mm.
+    twoAspheres.iso.left.coating.clear();
+    for (int i = 0; i < 33; ++i)
+        twoAspheres.iso.left.coating += "反射防止膜　";  // 198 characters
 
     // A small element of a camera lens (Ø12.96, Øe 10.96).
     LensFile small = complete();
@@ -213,6 +216,7 @@ TEST(IsoSheet, PartsStayOnThePaperAndApart)
                 EXPECT_LE(p.y, d.height - 10 + 1e-9) << item.text;
             }
             if (item.kind == PaperItem::Kind::Text) {
+                EXPECT_GE(item.height, 2.0 - 1e-9) << item.text;
                 const Box b = boxOf(item);
                 EXPECT_GE(b.x1, 10) << item.text;
                 EXPECT_LE(b.x2, d.width - 10) << item.text;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/numbers.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,9 +43,12 @@ QPushButton* namedButton(const QString& name, const QString& caption, int look)
 void SavePictureThroughChooser(const QString& title, const QString& suggestedName,
                                const std::function<bool(const QString& path, QString* error)>& write)
 {
+    // The suggested name's kind is the one the chooser starts with.
+    const QString suffix = QFileInfo(suggestedName).suffix().toLower();
     const QString path = ChooseSavePath(title, suggestedName,
                                         QStringLiteral("PNG 画像 (*.png);;PDF 文書 (*.pdf);;SVG 画像 (*.svg)"),
-                                        QStringLiteral("png"));
+                                        suffix == QLatin1String("pdf") || suffix == QLatin1String("svg") ? suffix
+                                                                                                           : QStringLiteral("png"));
     if (path.isEmpty())
         return;
     QString error;

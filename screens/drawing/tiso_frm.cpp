@@ -107,6 +107,10 @@ bool TIso_Frm::checkField(EntryField* field)
 {
     const std::optional<std::string> error = IsoCodeError(codeOf(field), field->text().toStdString());
     if (!error) {
+        // 5/3x0.16 is kept as ISO 10110 writes it.
+        const QString normal = QString::fromStdString(NormalIsoCode(codeOf(field), field->text().toStdString()));
+        if (normal != field->text())
+            field->setText(normal);
         field->resetBackgroundColor();
         SaveIsoStore();
         if (onCodesChanged)
@@ -123,7 +127,7 @@ IsoCodes TIso_Frm::codes() const
 {
     auto valid = [this](const EntryField* f) {
         const std::string text = f->text().toStdString();
-        return IsoCodeError(codeOf(f), text) ? std::string() : text;
+        return IsoCodeError(codeOf(f), text) ? std::string() : NormalIsoCode(codeOf(f), text);
     };
     IsoCodes c;
     c.drawingNumber = valid(Ed_IsoZuban);

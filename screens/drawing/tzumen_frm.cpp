@@ -1,6 +1,8 @@
 // The drawing screen.
 #include "screens/drawing/tzumen_frm.h"
 
+#include "screens/drawing/isozoomview.h"
+
 #include "drawing/dxf.h"
 #include "drawing/render/isosheetrender.h"
 #include "drawing/render/sheetrender.h"
@@ -84,6 +86,7 @@ TZumen_Frm::TZumen_Frm()
             [this](const QPoint& at) { runGuarded([&] { offerSave(at); }); });
     Rg_Yousiki->onClick = [this] {
         SaveIsoStore();
+        followStyle();
         // The drawn lens in the other form; before any sheet, the sheet from the fields.
         if (m_drawn)
             paintSheet();
@@ -202,17 +205,23 @@ void TZumen_Frm::buildLayout()
     bar->raise();
 
     // What the judgement says of the drawn lens: on the screen, not on the sheet.
+    // Every line can be reached: the verdict, its remedies and each ISO message scroll.
     Lb_Kaizen = namedLabel(QStringLiteral("Lb_Kaizen"), QString());
-    Lb_Kaizen->setParent(content);
     Lb_Kaizen->setWordWrap(true);
     Lb_Kaizen->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lb_Kaizen->setGeometry(20, 680, 820, 315);
     Lb_Kaizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* messages = new QScrollArea(content);
+    messages->setObjectName(QStringLiteral("KaizenScroll"));
+    messages->setWidget(Lb_Kaizen);
+    messages->setWidgetResizable(true);
+    messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messages->setFrameShape(QFrame::StyledPanel);
+    messages->setGeometry(20, 665, 820, 330);
     Btn_Kaizen = namedButton(QStringLiteral("Btn_Kaizen"), QStringLiteral("改善案を入れる"));
     Btn_Kaizen->setParent(content);
     Btn_Kaizen->setMinimumWidth(130);
     Btn_Kaizen->adjustSize();
-    Btn_Kaizen->move(860, 680);
+    Btn_Kaizen->move(860, 665);
     Btn_Kaizen->setEnabled(false);
 
     auto* scroll = new QScrollArea(this);
@@ -277,8 +286,16 @@ void TZumen_Frm::Button1Click()
     paintSheet();
 }
 
+void TZumen_Frm::followStyle()
+{
+    // The ISO sheet chooses its own scale: 倍率 is the standard sheet's.
+    Label1->setEnabled(!isoStyle());
+    Ed_Bairitu->setEnabled(!isoStyle());
+}
+
 void TZumen_Frm::paintSheet()
 {
+    followStyle();
     drawIsoSheet();
     // Each painting starts from a clean picture, as the window looks once it is uncovered.
     m_sheet.fill(Qt::transparent);
@@ -373,19 +390,9 @@ void TZumen_Frm::ZoomIsoSheet()
 {
     if (!isoStyle() || !m_iso)
         return;
-    // The sheet at 5 pixels a millimetre, readable as on paper, in a window of its own.
-    if (!m_zoom) {
-        m_zoom = new QScrollArea(this);
-        m_zoom->setObjectName(QStringLiteral("IsoZoomView"));
-        m_zoom->setWindowFlag(Qt::Window);
-        m_zoom->setWindowTitle(QStringLiteral("ISO 図面（拡大）"));
-        m_zoom->setWidget(new QLabel);
-        m_zoom->resize(1200, 800);
-    }
-    static_cast<QLabel*>(m_zoom->widget())->setPixmap(QPixmap::fromImage(RenderIsoSheet(*m_iso, 5)));
-    m_zoom->widget()->adjustSize();
-    m_zoom->show();
-    m_zoom->raise();
+    if (!m_zoom)
+        m_zoom = new IsoZoomView(this);
+    m_zoom->showSheet(*m_iso);
 }
 
 void TZumen_Frm::ShowIsoCodes()

@@ -124,10 +124,11 @@ private:
     std::optional<LensJudgement> m_judgement;  // of the drawn lens
     std::optional<IsoDrawing> m_iso;
     QString m_isoProblem;
-    QScrollArea* m_zoom = nullptr;
+    class IsoZoomView* m_zoom = nullptr;
     QString m_verdictText;  // the verdict's lines beside the sheet, before the ISO check's
     void drawIsoSheet();
     void paintSheet();
+    void followStyle();  // what the chosen style offers: 倍率 for the standard sheet only
 };
 
 extern TZumen_Frm* Zumen_Frm;

@@ -1,5 +1,6 @@
 // The ISO drawing on the screens: the codes screen's fields, its defaults, the codes in lens
 // files and the store, and the ISO sheet saved after its completeness check.
+#include "screens/drawing/isozoomview.h"
 #include "screens/drawing/tiso_frm.h"
 #include "screens/drawing/tzumen_frm.h"
 #include "screens/files/lensfiles.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #ifndef SIRAVOX_EXAMPLES
 #error "the examples folder is needed"
@@ -78,6 +82,14 @@ private slots:
         QCOMPARE(Iso_Frm->codes().left.form, std::string("3/5(1/0.5)"));
         QCOMPARE(Iso_Frm->codes().right.centring, std::string("4/2'30\""));
         QCOMPARE(Iso_Frm->codes().bubbles, std::string("1/3×0.25"));
+        // An x typed for × is kept as ×; C beyond B is refused.
+        type(Iso_Frm->Ed_IsoLeft[2], QStringLiteral("5/3x0.16"));
+        QCOMPARE(Iso_Frm->Ed_IsoLeft[2]->text(), QStringLiteral("5/3×0.16"));
+        QCOMPARE(Iso_Frm->codes().left.imperfections, std::string("5/3×0.16"));
+        type(Iso_Frm->Ed_IsoRight[0], QStringLiteral("3/3(0/2)"));
+        QCOMPARE(screens.dialogs.errors(),
+                 QStringList{QStringLiteral("3/ 面形状 の回転対称な部分 C（2）が不規則性 B（0）を超えています（3/A(B/C) は C ≤ B）")});
+        QCOMPARE(Iso_Frm->codes().right.form, std::string());
     }
 
     void defaultsComeFromTheLensAndSayWhence()
@@ -124,16 +136,37 @@ private slots:
         QVERIFY(Zumen_Frm->isoStyle());
         QVERIFY(Zumen_Frm->isoDrawing());
         QCOMPARE(Zumen_Frm->isoDrawing()->paper, std::string("A4"));
-        // A double click shows it at a readable size.
+        QCOMPARE(Zumen_Frm->isoDrawing()->scaleText, std::string("2:1"));
+        QVERIFY(!Zumen_Frm->Ed_Bairitu->isEnabled());  // the sheet chooses its own scale
+        // A double click shows it enlarged, fitted to its window; Ctrl+wheel and + and − zoom.
         QTest::mouseDClick(Zumen_Frm->PaintBox1, Qt::LeftButton, {}, QPoint(300, 300));
-        auto* zoom = Zumen_Frm->findChild<QWidget*>(QStringLiteral("IsoZoomView"));
+        auto* zoom = Zumen_Frm->findChild<IsoZoomView*>(QStringLiteral("IsoZoomView"));
         QVERIFY(zoom && zoom->isVisible());
+        const double fitted = zoom->pixelsPerMm();
+        QVERIFY(297 * fitted <= zoom->width() && 210 * fitted <= zoom->height());
+        QVERIFY(297 * fitted > zoom->width() * 0.8 || 210 * fitted > zoom->height() * 0.8);
+        QTest::keyClick(zoom, Qt::Key_Plus);
+        QCOMPARE(zoom->pixelsPerMm(), fitted * 1.25);
+        QTest::keyClick(zoom, Qt::Key_Minus);
+        QTest::keyClick(zoom, Qt::Key_Minus);
+        QCOMPARE(zoom->pixelsPerMm(), fitted / 1.25);
+        QWheelEvent wheel(QPointF(100, 100), zoom->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoom->viewport(), &wheel);
+        QCOMPARE(zoom->pixelsPerMm(), fitted);
         zoom->hide();
+        QTest::mouseClick(Zumen_Frm->Rg_Yousiki->item(0), Qt::LeftButton);
+        QVERIFY(Zumen_Frm->Ed_Bairitu->isEnabled());
+        QTest::mouseClick(Zumen_Frm->Rg_Yousiki->item(1), Qt::LeftButton);
         // Warnings are listed beside the sheet; the complete example saves without a question.
         QVERIFY(Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("ISO 図面の注意：図番がありません")));
+        screens.dialogs.clear();
         screens.dialogs.fileName(path("example.pdf"));
         QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
         QCOMPARE(screens.dialogs.questions(), QStringList{});
+        // The chooser starts with the filter of the name it suggests.
+        QVERIFY(screens.dialogs.log().back().text.endsWith(QStringLiteral("meniscus ISO図面.pdf")));
+        QCOMPARE(screens.dialogs.log().back().filter, QStringLiteral("PDF 文書 (*.pdf)"));
         QVERIFY(readAll(path("example.pdf")).startsWith("%PDF"));
         // A code typed on the codes screen shows on the sheet at once, once each.
         Iso_Frm->showScreen();
@@ -152,6 +185,12 @@ private slots:
         writeAll(path("bare.siravox"), bare);
         QVERIFY(screens.set().openLensFile(path("bare.siravox")));
         QVERIFY(Zumen_Frm->Lb_Kaizen->text().contains(QStringLiteral("ISO 図面の誤り：左面は非球面ですが、係数がありません")));
+        // However many messages there are, each can be scrolled to.
+        auto* messages = Zumen_Frm->findChild<QScrollArea*>(QStringLiteral("KaizenScroll"));
+        QCOMPARE(messages->widget(), static_cast<QWidget*>(Zumen_Frm->Lb_Kaizen));
+        QVERIFY(Zumen_Frm->Lb_Kaizen->text().count(QLatin1Char('\n')) >= 8);
+        QVERIFY(Zumen_Frm->Lb_Kaizen->heightForWidth(messages->viewport()->width()) <=
+                messages->viewport()->height() + messages->verticalScrollBar()->maximum());
         screens.dialogs.clear();
         screens.dialogs.no();
         QTest::mouseClick(Zumen_Frm->Button3, Qt::LeftButton);
