@@ -19,6 +19,8 @@ LensPassWatch::LensPassWatch(LensForm form, double lensSize, double toolRadius)
         return;
     m_left.assign(static_cast<size_t>(std::floor(m_h * 10000.0)) + 3, NAN);
     m_left[0] = 0;  // the vertex
+    // A thickness that falls all the way out records every sample: grown once, not copied as it grows.
+    m_out.records.reserve(m_left.size());
 }
 
 void LensPassWatch::watchSide(LensSide side, int k, double Y, bool inside, const double (&slope)[FastEvaluator::Block],
@@ -69,7 +71,8 @@ void LensPassWatch::samples(const AnalysisInput& in, const double (&Y)[FastEvalu
     for (int k = 0; k < FastEvaluator::Block; ++k) {
         const double y = Y[k];
         // The walk's samples run from i = 1; the watch ends with the first beyond the rim.
-        const auto i = static_cast<size_t>(std::llround(y * 10000.0));
+        // y ≥ 0: rounding by adding a half, without the library call a sample.
+        const auto i = static_cast<size_t>(y * 10000.0 + 0.5);
         const bool inside = y <= m_h;
         if (inside && i >= m_left.size())
             break;  // no grid holds such a height
@@ -98,7 +101,8 @@ LensPassOffsets LensPassWatch::result()
     m_out.complete = !m_out.records.empty() && (m_form == LensForm::PlanoConvex || m_rightWalked);
     if (!m_candidates.empty())
         m_out.smallestHeight = m_candidates.front().first;
-    return m_out;
+    // Handed over, not copied: a lens of 100 mm keeps half a million records.
+    return std::move(m_out);
 }
 
 LensPass PassAt(const LensPassOffsets& o, double T)
@@ -115,11 +119,11 @@ LensPass PassAt(const LensPassOffsets& o, double T)
     p.interiorOffset = o.interior;
     p.rimThickness = T + o.rim;
     // Judged on the thickness as it is shown, truncated to 0.0001 mm: it falls with the offset, so
-    // the first height where it is 0 or less is the first record where it is.
-    for (const auto& [Y, offset] : o.records)
-        if (TruncThickness(T + offset) <= 0) {
-            p.crossingHeight = Y;
-            break;
-        }
+    // the first height where it is 0 or less is the first record where it is. Each record is a new
+    // smallest offset: the records fall, and the first is found by halving.
+    const auto first = std::partition_point(o.records.begin(), o.records.end(),
+                                            [T](const std::pair<double, double>& r) { return TruncThickness(T + r.second) > 0; });
+    if (first != o.records.end())
+        p.crossingHeight = first->first;
     return p;
 }

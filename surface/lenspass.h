@@ -56,7 +56,7 @@ public:
     LensPassWatch(LensForm form, double lensSize, double toolRadius);
     void samples(const AnalysisInput& input, const double (&Y)[FastEvaluator::Block], const double (&Z)[FastEvaluator::Block],
                  const double (&slope)[FastEvaluator::Block], const double (&second)[FastEvaluator::Block]) override;
-    // After the walks: what they gave.
+    // After the walks, once: what they gave (handed over).
     LensPassOffsets result();
 
 private:

@@ -108,8 +108,13 @@ void design20Walks(benchmark::State& state)
         auto work = [&] {
             auto left = std::make_unique<SagProfile>();
             auto right = std::make_unique<SagProfile>();
-            for (size_t i = next++; i < tasks.size(); i = next++)
-                benchmark::DoNotOptimize(AnalyseLens(ReadLensJob(*tasks[i].lens), *left, *right));
+            for (size_t i = next++; i < tasks.size(); i = next++) {
+                // The range rules leave a lens unwalked (T 30 mm and more), as the judgement does.
+                try {
+                    benchmark::DoNotOptimize(AnalyseLens(ReadLensJob(*tasks[i].lens), *left, *right));
+                } catch (const LensJobError&) {
+                }
+            }
         };
         std::vector<std::thread> pool;
         for (int t = 1; t < jobs; ++t)
