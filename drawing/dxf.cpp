@@ -254,13 +254,35 @@ private:
             m_dimensions[i].block = "*D" + std::to_string(i + 1);
     }
 
-    static void header(DL_Dxf& dxf, DL_WriterA& dw)
+    void header(DL_Dxf& dxf, DL_WriterA& dw) const
     {
         dxf.writeHeader(dw);
         dw.dxfString(9, "$INSUNITS");
         dw.dxfInt(70, 4);  // millimetres
         dw.dxfString(9, "$MEASUREMENT");
         dw.dxfInt(70, 1);  // metric
+        // The drawing's own dimension settings, as the dimension style says them: some CAD
+        // programs (LibreCAD) rebuild dimensions from these and not from the style.
+        const double H = m_height;
+        const std::pair<const char*, double> reals[] = {{"$DIMSCALE", 1.0}, {"$DIMTXT", H},        {"$DIMASZ", H},
+                                                        {"$DIMEXO", 0.25 * H}, {"$DIMEXE", 0.5 * H}, {"$DIMGAP", 0.3 * H},
+                                                        {"$TEXTSIZE", H}};
+        for (const auto& [name, value] : reals) {
+            dw.dxfString(9, name);
+            dw.dxfReal(40, value);
+        }
+        const std::pair<const char*, int> ints[] = {{"$DIMDEC", 4}, {"$DIMZIN", 8},  {"$DIMTAD", 1},  {"$DIMTIH", 0},
+                                                    {"$DIMTOH", 0}, {"$DIMLUNIT", 2}, {"$DIMDSEP", '.'}};
+        for (const auto& [name, value] : ints) {
+            dw.dxfString(9, name);
+            dw.dxfInt(70, value);
+        }
+        dw.dxfString(9, "$DIMSTYLE");
+        dw.dxfString(2, "Standard");
+        dw.dxfString(9, "$DIMTXSTY");
+        dw.dxfString(7, TextStyle);
+        dw.dxfString(9, "$TEXTSTYLE");
+        dw.dxfString(7, TextStyle);
         dw.sectionEnd();
     }
 

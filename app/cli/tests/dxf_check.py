@@ -69,6 +69,9 @@ for d in dims:
         assert t.dxf.style == style.dxf.dimtxsty, (t.dxf.style, style.dxf.dimtxsty)
     assert abs(style.dxf.dimasz - texts_in_block[0].dxf.height) < 1e-9
     assert style.dxf.dimdec == 4 and style.dxf.dimzin == 8, (style.dxf.dimdec, style.dxf.dimzin)
+    # LibreCAD rebuilds dimensions from the header's settings: they say the same.
+    for var, want in (("$DIMTXT", style.dxf.dimtxt), ("$DIMASZ", style.dxf.dimasz), ("$DIMDEC", 4), ("$DIMZIN", 8)):
+        assert abs(doc.header.get(var) - want) < 1e-9, (var, doc.header.get(var), want)
     # An explicit figure is what the block shows, so a CAD program does not round it again.
     if "<>" not in d.dxf.text:
         assert any(t.dxf.text == d.dxf.text for t in texts_in_block), (d.dxf.text, [t.dxf.text for t in texts_in_block])
