@@ -72,8 +72,9 @@ public:
         for (const std::string& e : check.errors)
             m_messages[i].push_back(name + ": ISO 図面の誤り：" + e);
         const bool drawable = judgement && judgement->report;
-        if (!check.errors.empty() && (!m_force || !drawable)) {
-            j.isoErrors = check.errors;
+        if (!drawable || (!check.errors.empty() && !m_force)) {
+            // A lens without its analysis has nothing to draw, forced or not.
+            j.isoErrors = check.errors.empty() ? std::vector<std::string>{"解析できません"} : check.errors;
             m_refused = true;
             return;
         }
