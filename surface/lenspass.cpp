@@ -71,8 +71,7 @@ void LensPassWatch::samples(const AnalysisInput& in, const double (&Y)[FastEvalu
     for (int k = 0; k < FastEvaluator::Block; ++k) {
         const double y = Y[k];
         // The walk's samples run from i = 1; the watch ends with the first beyond the rim.
-        // y ≥ 0: rounding by adding a half, without the library call a sample.
-        const auto i = static_cast<size_t>(y * 10000.0 + 0.5);
+        const auto i = static_cast<size_t>(std::llround(y * 10000.0));
         const bool inside = y <= m_h;
         if (inside && i >= m_left.size())
             break;  // no grid holds such a height
