@@ -22,11 +22,15 @@ std::string side(const SideReport& s)
                       ", \"band_moves\": [";
     for (size_t k = 0; k < s.bandMoves.size(); ++k)
         out += (k ? ", " : "") + std::to_string(s.bandMoves[k]);
+    // The maker's figures as the screens and sheets show them (ρ 80.00, not 79.99999999999994).
+    auto shown = [](double v, int decimals) { return std::isfinite(v) ? StrToFloat(FormatFixed(v, decimals)) : v; };
     const SideFigures& f = s.figures;
-    return out + "], \"moves\": " + std::to_string(s.moves) + ", \"local_radius_min\": " + real(f.localRadiusMin) +
-           ", \"local_radius_height\": " + real(f.localRadiusHeight) + ", \"bfs_radius\": " + real(f.bfsRadius) +
-           ", \"departure_pv\": " + real(f.departurePv) + ", \"departure_slope_max\": " + real(f.departureSlopeMax) +
-           "}";
+    return out + "], \"moves\": " + std::to_string(s.moves) +
+           ", \"local_radius_min\": " + real(shown(f.localRadiusMin, 2)) +
+           ", \"local_radius_height\": " + real(shown(f.localRadiusHeight, 1)) +
+           ", \"bfs_radius\": " + real(shown(f.bfsRadius, LengthDecimals)) +
+           ", \"departure_pv\": " + real(shown(f.departurePv, 3)) +
+           ", \"departure_slope_max\": " + real(shown(f.departureSlopeMax, 3)) + "}";
 }
 
 std::string reasonsJson(const std::vector<JudgedReason>& reasons)

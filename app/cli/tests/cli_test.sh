@@ -170,6 +170,7 @@ check "the first diffractive command is named" 2 '/dif.seq: 面 1 は回折面�
 check "the figures of each side" 0 '"local_radius_min": null, "local_radius_height": null, "bfs_radius": (49\.9999999|50(\.0000000)?)[0-9]*, "departure_pv": ' \
   "$cli" "$dir/sphere.json"
 check "a tool larger than a concave side" 0 '"notes": \["right_tool_radius"\]' "$cli" --tool-radius 100 "$example"
+check "the maker's figures as shown" 0 '"local_radius_min": 80, "local_radius_height": 0, "bfs_radius": 80, "departure_pv": 0,' "$cli" "$example"
 check "a tool that fits" 0 '"notes": \[\]' "$cli" --tool-radius 50 "$example"
 check "a tool radius of 0" 2 '^siravox-analyse: --tool-radius: 「0」は 0 より大きい数値ではありません' "$cli" --tool-radius 0 "$example"
 check "--sag-step without --sag-table" 2 '^siravox-analyse: --sag-step は --sag-table と一緒に使います' "$cli" --sag-step 1 "$example"
@@ -190,7 +191,7 @@ if tail -1 "$work/a1.csv" | grep -q '^left,10.000,0.098' \
 # The best fit runs through the rim of Øe (2 mm under the size where the lens gives none): a deep
 # paraboloid's sphere ends short of the rim, where the table has no departure, never NAN.
 hemi='{"LensSize":11.32,"LensForm":1,"Thickness":6,"Left":{"Radius":2.83,"K":-1}}'
-check "a best fit over Øe" 0 '"bfs_radius": 4.74833922[0-9]*, "departure_pv": [0-9]' bash -c "echo '$hemi' | \"$cli\" --sag-table \"$work/hemi.csv\" -"
+check "a best fit over Øe" 0 '"bfs_radius": 4.7483, "departure_pv": [0-9]' bash -c "echo '$hemi' | \"$cli\" --sag-table \"$work/hemi.csv\" -"
 if ! grep -q NAN "$work/hemi.csv" && tail -1 "$work/hemi.csv" | grep -q '^left,5.660,5.660000,63.4349,'$'\r''$' \
    && grep -q '^left,4.500,3.577739,57.8347,344.894' "$work/hemi.csv"; then
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: hemisphere row"; tail -2 "$work/hemi.csv"; fi
