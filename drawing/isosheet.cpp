@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/utf8.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -154,18 +155,53 @@ public:
     // between any two characters of Japanese.
     std::vector<std::string> wrap(const std::string& s, double height, double maxWidth) const
     {
+        // A line grows character by character until the next would pass the width. A text is
+        // wider the more characters it has, so where it breaks is found by doubling, then
+        // halving, the characters tried: measuring every prefix made long texts cost their
+        // length squared in shaping.
+        const std::vector<std::string> chars = characters(s);
+        std::vector<size_t> at{0};  // byte offset of each character, and the end
+        for (const std::string& c : chars)
+            at.push_back(at.back() + c.size());
+        auto run = [&](size_t from, size_t to) { return s.substr(at[from], at[to] - at[from]); };
         std::vector<std::string> lines;
         std::string current;
-        for (const std::string& c : characters(s)) {
-            if (!current.empty() && width(current + c, height) > maxWidth) {
-                const size_t space = current.rfind(' ');
-                if (space != std::string::npos && space > current.size() / 2 && c.size() == 1) {
-                    lines.push_back(current.substr(0, space));
-                    current = current.substr(space + 1);
-                } else {
-                    lines.push_back(current);
-                    current.clear();
+        size_t i = 0;
+        while (i < chars.size()) {
+            if (current.empty())
+                current = chars[i++];
+            // The first j ≥ i whose character passes the width after current and chars[i, j).
+            auto passes = [&](size_t j) { return width(current + run(i, j + 1), height) > maxWidth; };
+            size_t fits = i, step = 1;  // every j below `fits` keeps within
+            size_t over = chars.size();
+            while (fits < chars.size()) {
+                const size_t j = std::min(fits + step - 1, chars.size() - 1);
+                if (passes(j)) {
+                    over = j;
+                    break;
                 }
+                fits = j + 1;
+                step *= 2;
+            }
+            while (fits < over) {
+                const size_t j = fits + (over - fits) / 2;
+                if (passes(j))
+                    over = j;
+                else
+                    fits = j + 1;
+            }
+            current += run(i, over);
+            i = over;
+            if (i == chars.size())
+                break;
+            const std::string& c = chars[i++];
+            const size_t space = current.rfind(' ');
+            if (space != std::string::npos && space > current.size() / 2 && c.size() == 1) {
+                lines.push_back(current.substr(0, space));
+                current = current.substr(space + 1);
+            } else {
+                lines.push_back(current);
+                current.clear();
             }
             current += c;
         }
@@ -261,6 +297,16 @@ Curve curveOf(const IsoSideInput& side, double vertex, double sign, double h)
     const SagProfile& p = *side.profile;
     const double step = h / 400;
     for (int32_t i = 1; i <= p.Count; ++i) {
+        // The heights rise point by point: the next one far enough on is found by halving,
+        // not by passing the tens of thousands of moves between.
+        if (i < p.Count && p.Y(i) - c.y.back() < step) {
+            int32_t lo = i, hi = p.Count;  // Y(lo) is too near; hi is the last point, taken anyway
+            while (hi - lo > 1) {
+                const int32_t mid = lo + (hi - lo) / 2;
+                (p.Y(mid) - c.y.back() < step ? lo : hi) = mid;
+            }
+            i = hi;
+        }
         const double Y = p.Y(i), Z = p.Z(i);
         if (!std::isfinite(Y) || !std::isfinite(Z) || Y <= c.y.back())
             continue;
@@ -426,13 +472,21 @@ private:
         const double rim = m_sec.rim, xmin = m_sec.xmin, xmax = m_sec.xmax;
         const double spacing = std::max(2.0 / m_scale, (xmax - xmin + 2 * rim) / 500);
         const double dy = rim / 300;
+        // The section's sides at each height of the hatch lines, which every line crosses alike.
+        std::array<double, 601> left{}, right{};
+        for (size_t k = 0; k < left.size(); ++k) {
+            const double Y = -rim + dy * static_cast<double>(k);
+            left[k] = m_sec.left.at(Y);
+            right[k] = m_sec.right.at(Y);
+        }
         for (double c = xmin - rim; c <= xmax + rim; c += spacing) {
             bool inside = false;
             double startY = 0;
             for (int k = 0; k <= 600; ++k) {
                 const double Y = -rim + dy * k;
                 const double X = Y + c;
-                const bool now = X >= m_sec.left.at(Y) && X <= m_sec.right.at(Y) && std::fabs(Y) < rim;
+                const auto i = static_cast<size_t>(k);
+                const bool now = X >= left[i] && X <= right[i] && std::fabs(Y) < rim;
                 if (now && !inside)
                     startY = Y;
                 if (!now && inside)

@@ -83,7 +83,7 @@ struct Walked {
     LensPassOffsets pass;
 };
 
-Walked walkLens(const LensJob& job, double toolRadius, SagProfile* leftProfile, SagProfile* rightProfile)
+Walked walkLens(const LensJob& job, const JudgeOptions& options, SagProfile* leftProfile, SagProfile* rightProfile)
 {
     Walked w;
     std::unique_ptr<SagProfile> ownLeft, ownRight;
@@ -91,7 +91,8 @@ Walked walkLens(const LensJob& job, double toolRadius, SagProfile* leftProfile, 
         ownLeft = std::make_unique<SagProfile>();
         ownRight = std::make_unique<SagProfile>();
     }
-    LensPassWatch watch(job.lensForm, job.lensSize, toolRadius);
+    // The sides' heights serve only the remedies.
+    LensPassWatch watch(job.lensForm, job.lensSize, options.toolRadius, options.remedies);
     try {
         w.report = AnalyseLens(job, leftProfile ? *leftProfile : *ownLeft, rightProfile ? *rightProfile : *ownRight, nullptr,
                                nullptr, &watch);
@@ -522,7 +523,7 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     if (walkable) {
         const bool reused = walked != nullptr;
         records.walked = reused ? std::move(walked)
-                                : std::make_shared<const Walked>(walkLens(job, options.toolRadius, leftProfile, rightProfile));
+                                : std::make_shared<const Walked>(walkLens(job, options, leftProfile, rightProfile));
         out.report = records.walked->report;
         if (reused && out.report)
             SetCentreThickness(*out.report, job);

@@ -460,7 +460,7 @@ RunResult fastWalk(AnalysisState& state, const AnalysisInput& in, SagProfile& pr
             Ys[k] = static_cast<double>(first + k) * 0.0001;
         evaluate.evaluate(Ys, Zs, slopes, seconds);
         if (watch)
-            watch->samples(in, Ys, Zs, slopes, seconds);
+            watch->samples(in, first, Ys, Zs, slopes, seconds);
         figures.prepare(Ys, Zs, slopes, seconds);
         if (Ys[B - 1] <= h) {
             // The whole block is taken. Most blocks count no move, find no inflection, keep no

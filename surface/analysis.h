@@ -130,11 +130,12 @@ RunResult AnalyseSurface(AnalysisState& state, const AnalysisInput& input, SagPr
 
 // Told of every block of samples a walk evaluates, in order from the first sample, the block that
 // holds the first sample beyond the rim included: whatever else is to be learnt of the samples
-// rides on the walk instead of evaluating the surface again.
+// rides on the walk instead of evaluating the surface again. Y[k] is sample first + k, of height
+// (first + k) × 0.0001.
 class WalkWatch {
 public:
     virtual ~WalkWatch() = default;
-    virtual void samples(const AnalysisInput& input, const double (&Y)[FastEvaluator::Block],
+    virtual void samples(const AnalysisInput& input, int64_t first, const double (&Y)[FastEvaluator::Block],
                          const double (&Z)[FastEvaluator::Block], const double (&slope)[FastEvaluator::Block],
                          const double (&second)[FastEvaluator::Block]) = 0;
 };

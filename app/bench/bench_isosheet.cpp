@@ -1,5 +1,7 @@
 // From a lens file to its ISO 10110 sheet: the analysis, the layout, and the PDF written, for
-// the example lens (A4) and a 100 mm lens with two aspheres (A3).
+// the example lens (A4) and a 100 mm lens with two aspheres (A3); beside them the sheet's work on
+// the lens alone (judged as the sheet needs it, without remedies, and laid out) and the walks of
+// its two sides, which that work should cost little more than.
 #include "drawing/render/isosheetrender.h"
 #include "judge/isoreport.h"
 #include "judge/lensreport.h"
@@ -50,6 +52,27 @@ void sheet(benchmark::State& state, const QByteArray& text)
     }
 }
 
+// What the sheet asks of the lens: its judgement (the remedies' proofs walk other lenses, resized
+// ones, and the sheet shows none) and the layout, short of the PDF, whose fonts and compression
+// cost the same for any lens.
+void laidOut(benchmark::State& state, const QByteArray& text)
+{
+    auto left = std::make_unique<SagProfile>();
+    auto right = std::make_unique<SagProfile>();
+    for (auto _ : state) {
+        const LensFile lens = ParseLensFile(text);
+        const LensJob job = ReadLensJob(lens);
+        const LensJudgement judgement = JudgeLens(lens, {NAN, false}, *left, *right);
+        if (!judgement.report) {
+            state.SkipWithError("the lens was not analysed");
+            break;
+        }
+        IsoSheetInput input = LensIsoSheet(lens, job, *judgement.report, *left, *right, &judgement, "bench", "2026-12-13");
+        input.measure = IsoTextWidth;
+        benchmark::DoNotOptimize(LayoutIsoSheet(input));
+    }
+}
+
 // The walks of both sides alone, as the judgement takes them: what the sheet costs beyond them.
 void walks(benchmark::State& state, const QByteArray& text)
 {
@@ -71,6 +94,12 @@ void BM_IsoSheetLargeTwoAspheres(benchmark::State& state)
     sheet(state, largeTwoAspheres());
 }
 BENCHMARK(BM_IsoSheetLargeTwoAspheres)->Unit(benchmark::kMillisecond);
+
+void BM_IsoSheetLaidOutLargeTwoAspheres(benchmark::State& state)
+{
+    laidOut(state, largeTwoAspheres());
+}
+BENCHMARK(BM_IsoSheetLaidOutLargeTwoAspheres)->Unit(benchmark::kMillisecond);
 
 void BM_WalksLargeTwoAspheres(benchmark::State& state)
 {

@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 
 #include <cmath>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -67,7 +70,18 @@ QString number(double v)
 
 double IsoTextWidth(const std::string& text, double height)
 {
-    return faceMetrics().horizontalAdvance(q(text)) * height / FacePixels;
+    // A layout measures the same texts again and again (wrapping, A4 before A3): each is shaped
+    // once. The face's metrics are not to be shared between threads either.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, double> advances;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = advances.find(text);
+    if (found == advances.end()) {
+        if (advances.size() > 20000)
+            advances.clear();
+        found = advances.emplace(text, faceMetrics().horizontalAdvance(q(text))).first;
+    }
+    return found->second * height / FacePixels;
 }
 
 void PaintIsoItems(const IsoDrawing& drawing, QPainter& p)

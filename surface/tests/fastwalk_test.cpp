@@ -202,9 +202,19 @@ TEST(FastWalk, BothBuildsOfTheBlockKernelsAgree)
 namespace {
 
 // The thickness offsets of a lens from every sample evaluated on its own, the rim's and the
-// smallest's first height.
+// smallest's first height, the interior's (neither the vertex nor the rim).
 struct Reference {
-    double smallest = NAN, smallestHeight = 0, rim = NAN;
+    double smallest = NAN, smallestHeight = 0, rim = NAN, interior = NAN;
+    std::vector<std::pair<double, double>> offsets;
+
+    // The first height whose thickness at the centre thickness T, truncated, is 0 or less.
+    double crossing(double T) const
+    {
+        for (const auto& [Y, o] : offsets)
+            if (TruncThickness(T + o) <= 0)
+                return Y;
+        return NAN;
+    }
 };
 
 Reference referencePass(const AnalysisInput& left, const AnalysisInput* right, LensForm form)
@@ -215,7 +225,7 @@ Reference referencePass(const AnalysisInput& left, const AnalysisInput* right, L
         r.emplace(SurfaceShape{1.0 / right->radius, right->K, right->coefficients});
     Reference out;
     const double h = left.lensSize / 2;
-    std::vector<std::pair<double, double>> offsets;
+    std::vector<std::pair<double, double>>& offsets = out.offsets;
     for (int64_t i = 0;; ++i) {
         const double Y = static_cast<double>(i) * 0.0001;
         if (Y > h)
@@ -227,6 +237,8 @@ Reference referencePass(const AnalysisInput& left, const AnalysisInput* right, L
             out.smallest = offsets.back().second;
     }
     out.rim = offsets.back().second;
+    for (size_t i = 1; i + 1 < offsets.size(); ++i)
+        out.interior = std::isnan(out.interior) ? offsets[i].second : std::min(out.interior, offsets[i].second);
     // The first height within 1e-9 mm of the smallest.
     for (const auto& [Y, o] : offsets)
         if (o <= out.smallest + 1e-9) {
@@ -276,7 +288,17 @@ TEST(LensPassWatch, RidesOnTheWalksSampleForSample)
         EXPECT_EQ(got.smallestHeight, want.smallestHeight);
         EXPECT_EQ(got.rim, want.rim);
         EXPECT_EQ(got.rimIncluded, plano);
-        // At a centre thickness the whole lens is thick by exactly the offset.
+        EXPECT_EQ(got.interior, want.interior);
+        // At a centre thickness the whole lens is thick by exactly the offset, and where it is too
+        // thin the surfaces cross first where the reference finds it.
         EXPECT_EQ(PassAt(got, 3).thinnest, 3 + want.smallest);
+        for (const double T : {3.0, 0.0, -want.smallest * 0.5, -want.smallest - 0.0001, -want.smallest + 0.0001}) {
+            SCOPED_TRACE(T);
+            const double crossing = PassAt(got, T).crossingHeight;
+            if (std::isnan(want.crossing(T)))
+                EXPECT_TRUE(std::isnan(crossing));
+            else
+                EXPECT_EQ(crossing, want.crossing(T));
+        }
     }
 }
