@@ -2,7 +2,10 @@
 #include "judge/glasslist.h"
 
 #include "glass/catalogue.h"
+#include "glass/dispersion.h"
+#include "judge/lensinput.h"
 #include "platform/json.h"
+#include "platform/numbers.h"
 
 #include <vector>
 
@@ -17,4 +20,35 @@ std::string GlassListJson(const std::string& text)
                JsonString(g.name) + ", \"nd\": " + JsonNumber(g.nd) + ", \"vd\": " + JsonNumber(g.vd) + "}";
     }
     return out + (found.empty() ? "]\n" : "\n]\n");
+}
+
+GlassIndexAnswer GlassIndexJson(const std::string& name, double wavelengthNm, std::optional<double> temperatureC)
+{
+    const DispersionGlass* glass = FindSeqGlass(name);
+    if (!glass) {
+        const std::vector<const DispersionGlass*> named = DispersionNamed(name);
+        if (named.empty())
+            throw InputError("硝材「" + ShownText(name) + "」は分散式のカタログにありません");
+        if (named.size() > 1) {
+            std::string makers;
+            for (const DispersionGlass* g : named)
+                makers += (makers.empty() ? "" : "、") + std::string(g->maker);
+            throw InputError("硝材「" + ShownText(name) + "」は複数のメーカーにあります（" + makers + "）。「" +
+                             ShownText(name) + "_" + std::string(named.front()->maker) + "」のようにメーカーを付けて下さい");
+        }
+        glass = named.front();
+    }
+    const double lambda = wavelengthNm / 1000;
+    const double T = temperatureC.value_or(glass->temperature);
+    const double n = GlassIndex(*glass, lambda,
+                                temperatureC ? std::optional<GlassEnvironment>(GlassEnvironment{T, 1}) : std::nullopt);
+    GlassIndexAnswer out;
+    out.json = "{\"maker\": " + JsonString(glass->maker) + ", \"name\": " + JsonString(glass->name) +
+               ", \"wavelength_nm\": " + JsonNumber(wavelengthNm) + ", \"temperature_c\": " + JsonNumber(T) +
+               ", \"n\": " + JsonNumber(n) + "}\n";
+    if (!WithinFormulaRange(*glass, lambda))
+        out.warning = "波長 " + ShortestText(wavelengthNm) + " nm は " + std::string(glass->name) + " の分散式の範囲（" +
+                      ShortestText(glass->lambdaMin) + "〜" + ShortestText(glass->lambdaMax) +
+                      " µm）の外です。式のまま計算しました";
+    return out;
 }

@@ -30,6 +30,7 @@ const Command Commands[] = {
      ReportCommand},
     {Opt::IsoCheck, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One, [](const Options& o, char**) { return IsoCheckCommand(o); }},
     {Opt::Glass, {}, Inputs::None, [](const Options& o, char**) { return GlassCommand(o); }},
+    {Opt::Index, {}, Inputs::None, [](const Options& o, char**) { return IndexCommand(o); }},
     {Opt::Elements, {}, Inputs::None, [](const Options& o, char**) { return ElementsCommand(o); }},
     {Opt::ApplyRemedies, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One,
      [](const Options& o, char**) { return ApplyRemediesCommand(o); }},

@@ -13,7 +13,7 @@
 // Every option there is; each command accepts a set of them.
 enum class Opt {
     Report, Jobs, ReportCsv, IsoSheets, Force, ToolRadius, Element, Profile, Sheet, Magnification, Plot,
-    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass, Margin,
+    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass, Margin, Index,
 };
 
 // "--report", …
@@ -41,6 +41,10 @@ struct Options {
     std::string applyRemedies;
     std::string elementsOf;
     std::optional<std::string> glass;
+    // --index NAME WAVELENGTH_NM [TEMPERATURE_C]
+    std::string indexGlass;
+    double indexWavelength = NAN;
+    std::optional<double> indexTemperature;
     std::optional<double> margin;  // mm between an imported element's clear and outer diameter
 
     bool has(Opt opt) const;
@@ -81,6 +85,7 @@ void CheckNotAnInput(const std::string& output, const std::vector<std::string>& 
 int HelpCommand(const Options& o);
 int VersionCommand(const Options& o);
 int GlassCommand(const Options& o);
+int IndexCommand(const Options& o);
 int ElementsCommand(const Options& o);
 int ReportCommand(const Options& o, char** argv);
 int IsoCheckCommand(const Options& o);

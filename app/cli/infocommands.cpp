@@ -1,9 +1,11 @@
 // The commands of siravox-analyse that only tell: its usage and version, the catalogue's
-// glasses and a design's elements.
+// glasses, a glass's index and a design's elements.
 #include "app/cli/cli.h"
 
 #include "files/design.h"
 #include "judge/glasslist.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr const char* Usage =
     "        siravox-analyse --report [--jobs N] [--report-csv FILE.csv] [--iso-sheets FOLDER [--force]]\n"
     "                        [--tool-radius R] FILE… | -\n"
     "        siravox-analyse --glass TEXT\n"
+    "        siravox-analyse --index NAME WAVELENGTH_NM [TEMPERATURE_C]\n"
     "        siravox-analyse --help | --version";
 
 constexpr const char* Help =
@@ -45,6 +48,9 @@ constexpr const char* Help =
     "  --element N             設計ファイルの N 番目の要素を使います\n"
     "  --elements DESIGN       設計ファイルの要素を一行に一つずつ JSON で出力します\n"
     "  --glass TEXT            名前に TEXT を含むカタログの硝材を JSON の配列で出力します\n"
+    "  --index NAME WAVELENGTH_NM [TEMPERATURE_C]\n"
+    "                          硝材の屈折率を分散式で計算し JSON で出力します（NAME は N-BK7 か NBK7_SCHOTT。\n"
+    "                          温度がなければ硝材の基準温度、あれば 1 気圧のその温度の空気に対して）\n"
     "  --report FILE…          設計ファイルやレンズファイルの要素をすべて判定し、一要素一行の JSON で出力します\n"
     "                          （- なら標準入力からファイル名を一行に一つずつ読みます）\n"
     "  --jobs N                --report で同時に判定する数（既定は CPU の数）\n"
@@ -82,6 +88,15 @@ int VersionCommand(const Options&)
 int GlassCommand(const Options& o)
 {
     Print(GlassListJson(*o.glass));
+    return 0;
+}
+
+int IndexCommand(const Options& o)
+{
+    const GlassIndexAnswer answer = GlassIndexJson(o.indexGlass, o.indexWavelength, o.indexTemperature);
+    if (!answer.warning.empty())
+        std::fprintf(stderr, "siravox-analyse: %s\n", answer.warning.c_str());
+    Print(answer.json);
     return 0;
 }
 

@@ -19,7 +19,7 @@ struct OptionInfo {
     Takes takes;
 };
 
-constexpr std::array<OptionInfo, 21> Table{{
+constexpr std::array<OptionInfo, 22> Table{{
     {Opt::Report, "--report", Takes::Nothing},
     {Opt::Jobs, "--jobs", Takes::Text},
     {Opt::ReportCsv, "--report-csv", Takes::File},
@@ -41,6 +41,7 @@ constexpr std::array<OptionInfo, 21> Table{{
     {Opt::Elements, "--elements", Takes::File},
     {Opt::Glass, "--glass", Takes::Text},
     {Opt::Margin, "--margin", Takes::Text},
+    {Opt::Index, "--index", Takes::Text},
 }};
 
 const OptionInfo* find(std::string_view name)
@@ -143,6 +144,23 @@ Options ParseArguments(int argc, char** argv)
         case Opt::ApplyRemedies: o.applyRemedies = value; break;
         case Opt::Elements: o.elementsOf = value; break;
         case Opt::Glass: o.glass = value; break;
+        case Opt::Index: {
+            o.indexGlass = value;
+            if (i + 1 >= argc)
+                throw InputError("--index には硝材名と波長（nm）が必要です");
+            o.indexWavelength = positive("--index", argv[++i]);
+            // A temperature may be below zero: what follows is one where it is a number.
+            if (i + 1 < argc) {
+                try {
+                    o.indexTemperature = StrToFloat(argv[i + 1]);
+                    ++i;
+                } catch (const ConversionError&) {
+                    if (FloatFault(argv[i + 1]) == NumberFault::TooLarge)
+                        throw InputError(std::string("--index: 「") + ShownText(argv[i + 1]) + "」は大きすぎます");
+                }
+            }
+            break;
+        }
         case Opt::Margin:
             o.margin = positive(arg, value);
             // The maker's rule wants Øe at least 2 mm under Ø.

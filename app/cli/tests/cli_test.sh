@@ -69,6 +69,13 @@ check "bad magnification" 2 'magnification' "$cli" --sheet "$work/x.png" --magni
 
 check "glass list" 0 '"maker": "SCHOTT", "name": "N-BK7HTi", "nd": 1.5168' "$cli" --glass bk7
 check "glass list empty" 0 '^\[\]$' "$cli" --glass zzzz
+check "index at the glass's temperature" 0 '^\{"maker": "SCHOTT", "name": "N-BK7", "wavelength_nm": 546.07, "temperature_c": 20, "n": 1.51872217' "$cli" --index N-BK7 546.07
+check "index by the .seq name, below zero" 0 '^\{"maker": "OHARA", "name": "S-LAL8", "wavelength_nm": 587.5618, "temperature_c": -10, "n": 1.71' "$cli" --index SLAL8_OHARA 587.5618 -10
+check "index of a name two makers have" 2 '^siravox-analyse: 硝材「SF11」は複数のメーカーにあります（SCHOTT、HIKARI）' "$cli" --index SF11 587.6
+check "index of an unknown glass" 2 '^siravox-analyse: 硝材「B270」は分散式のカタログにありません$' "$cli" --index B270 587.6
+check "index outside the formula's range" 0 '"n": ' "$cli" --index N-BK7 200
+grep -q '^siravox-analyse: 波長 200 nm は N-BK7 の分散式の範囲（0.3〜2.5 µm）の外です' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: index range warning"; cat "$work/err"; }
+check "index without a wavelength" 2 '^siravox-analyse: --index には硝材名と波長（nm）が必要です' "$cli" --index N-BK7
 glasslens='{"LensSize":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Glass":{"Maker":"ＨＯＹＡ","Name":"BSC7","Vd":"60.0"}}'
 check "glass filled from the catalogue" 0 '"moves"' bash -c "echo '$glasslens' | \"$cli\" --sheet \"$work/glass.svg\" -"
 if grep -q '>1.517<' "$work/glass.svg" && grep -q '>60.0<' "$work/glass.svg" && ! grep -q '>64.2<' "$work/glass.svg"; then
