@@ -455,7 +455,9 @@ std::string ElementItem(const Design& design, const DesignElement& e)
 std::string ElementGlassName(const Design& design, const DesignElement& e)
 {
     const DesignSurface& first = design.surfaces[e.first];
-    return first.modelGlass || glassFigures(first.glass) ? std::string() : first.glass;
+    // A model glass under a maker's name (optiland writes GLAS N-SK16 1 0 …) keeps the name.
+    const bool named = first.glass.find("BLANK") == std::string::npos;
+    return (first.modelGlass && !named) || glassFigures(first.glass) ? std::string() : first.glass;
 }
 
 std::optional<double> ElementLensSize(const Design& design, const DesignElement& e)
@@ -588,7 +590,8 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
         name.erase(at, 3);
     if (figures) {
         // As the file gives them: a shop reads 1.5168 / 64.17, not 1.517 / 64.2.
-        lens.glass = {std::string(), first.modelGlass ? std::string() : name, ShortestText(figures->first),
+        const bool named = first.glass.find("BLANK") == std::string::npos;
+        lens.glass = {std::string(), first.modelGlass && !named ? std::string() : name, ShortestText(figures->first),
                       ShortestText(figures->second)};
         out.glassFound = true;
     } else if (const GlassEntry* g = lookUp(first.glass, design.catalogues)) {

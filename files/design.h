@@ -16,6 +16,9 @@ enum class DesignFormat { Zmx, Seq };
 // The format a file name's extension names, letter case aside; nothing for a lens file.
 std::optional<DesignFormat> DesignFormatOf(std::string_view path);
 
+// How the file sets a surface's clear semi-aperture.
+enum class ClearMode { None, Automatic, Fixed, Pickup };
+
 // One surface as the file describes it, in the file's own length unit.
 struct DesignSurface {
     int number = 0;                         // 0 the object surface
@@ -29,13 +32,44 @@ struct DesignSurface {
     double clear = 0;       // clear semi-aperture (DIAM, CIR); 0 none
     double mechanical = 0;  // mechanical or edge semi-aperture (MEMA, CIR EDG); 0 none
     std::optional<std::pair<double, double>> modelGlass;  // nd, vd of a .zmx model glass
+    double modelDPgF = 0;                                  // its ΔPgF
+    int glassPickup = -1;     // .zmx: the surface whose glass this one takes; −1 none
+    ClearMode clearMode = ClearMode::None;
+    bool stop = false;
+    std::string type;         // .zmx TYPE as written (STANDARD, EVENASPH, …); empty in a .seq file
+    bool diffractive = false; // a diffractive structure on the surface (.seq DIF, HOE; .zmx BINARY_2)
     std::string unsupported;  // why the surface cannot be read, as a message; empty when it can
+};
+
+// What a trace of the design needs besides its surfaces, in the file's own units.
+enum class ApertureKind { None, EntrancePupil, FNumber, ObjectNA, FloatByStop };
+enum class FieldKind { Angle, ObjectHeight, ParaxialImageHeight, RealImageHeight };
+struct DesignField {
+    double x = 0, y = 0;           // degrees or lengths, as the field kind says
+    double vdx = 0, vdy = 0;       // .zmx vignetting: decentre and compression
+    double vcx = 0, vcy = 0;
+    double vux = 0, vlx = 0;       // .seq vignetting: upper and lower
+    double vuy = 0, vly = 0;
+};
+struct DesignSystem {
+    ApertureKind aperture = ApertureKind::None;
+    double apertureValue = 0;
+    FieldKind fieldKind = FieldKind::Angle;
+    std::vector<DesignField> fields;
+    std::vector<double> wavelengths;  // µm, those in use
+    size_t primary = 0;               // index into wavelengths
+    bool aiming = false;              // .zmx ray aiming on
+    double temperature = 20;          // °C
+    double pressure = 1;              // atm
+    bool correctGlass = false;        // the file asks for indices at its temperature and pressure
 };
 
 struct Design {
     std::vector<DesignSurface> surfaces;
     double toMm = 1;                      // length unit in mm
     std::vector<std::string> catalogues;  // .zmx GCAT, in order
+    DesignFormat format = DesignFormat::Zmx;
+    DesignSystem system;
 };
 
 // Reads a design; throws LensFileError for what cannot be read (binary, truncated, a number

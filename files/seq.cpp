@@ -1,9 +1,12 @@
 // .seq command files: SO, S and SI surfaces with their apertures, conics, polynomial
-// coefficients and mirrors; the radius mode and the dimension.
+// coefficients and mirrors; the radius mode and the dimension; the aperture, fields,
+// vignetting, wavelengths, stop, temperature and pressure.
 #include "files/design.h"
 #include "files/designread.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 
@@ -72,18 +75,83 @@ int orderOf(const std::string& letter)
     return 0;
 }
 
+// The values of a list command by field (1, 2, …): "YAN 0 7 10", or "VUY F2 0.1" for one field.
+std::map<size_t, double> fieldValues(const std::vector<std::string>& t, size_t line)
+{
+    std::map<size_t, double> out;
+    size_t next = 1;
+    for (size_t i = 1; i < t.size(); ++i) {
+        const std::string token = Upper(t[i]);
+        if (token.size() > 1 && token[0] == 'F' && token.find_first_not_of("0123456789", 1) == std::string::npos) {
+            next = static_cast<size_t>(DesignWhole(token.substr(1), line));
+            continue;
+        }
+        out[next++] = DesignNumber(t[i], line);
+    }
+    return out;
+}
+
 } // namespace
 
 Design ReadSeq(const QByteArray& bytes)
 {
     Design design;
+    design.format = DesignFormat::Seq;
+    DesignSystem& sys = design.system;
     bool radiusMode = true;
     bool imageSeen = false;
+    std::map<std::string, std::map<size_t, double>> lists;  // YAN, XAN, VUY, … by field
+    std::string fieldCommand;
+    std::vector<double> wavelengths;
+    size_t reference = 0;  // REF, 1-based; 0 not given
     for (const auto& [text, line] : commands(DecodeDesignText(bytes))) {
         const std::vector<std::string> t = DesignTokens(text);
         if (t.empty())
             continue;
         const std::string command = Upper(t.front());
+        static const std::array<const char*, 6> fieldCommands{"YAN", "XAN", "YOB", "XOB", "YIM", "YRI"};
+        static const std::array<const char*, 4> vignetting{"VUY", "VLY", "VUX", "VLX"};
+        const bool isField = std::find(fieldCommands.begin(), fieldCommands.end(), command) != fieldCommands.end();
+        if (isField || std::find(vignetting.begin(), vignetting.end(), command) != vignetting.end()) {
+            for (const auto& [field, value] : fieldValues(t, line))
+                lists[command][field] = value;
+            if (isField && command[0] == 'Y')
+                fieldCommand = command;
+            continue;
+        }
+        if (command == "EPD" || command == "FNO" || command == "NAO") {
+            sys.aperture = command == "EPD" ? ApertureKind::EntrancePupil
+                           : command == "FNO" ? ApertureKind::FNumber
+                                              : ApertureKind::ObjectNA;
+            if (t.size() >= 2)
+                sys.apertureValue = DesignNumber(t[1], line);
+            continue;
+        }
+        if (command == "WL") {
+            wavelengths.clear();
+            for (size_t i = 1; i < t.size(); ++i)
+                wavelengths.push_back(DesignNumber(t[i], line) / 1000);
+            continue;
+        }
+        if (command == "REF" && t.size() >= 2) {
+            reference = static_cast<size_t>(std::max(0, DesignWhole(t[1], line)));
+            continue;
+        }
+        if (command == "TEM" && t.size() >= 2) {
+            sys.temperature = DesignNumber(t[1], line);
+            sys.correctGlass = true;
+            continue;
+        }
+        if (command == "PRE" && t.size() >= 2) {
+            sys.pressure = DesignNumber(t[1], line);
+            sys.correctGlass = true;
+            continue;
+        }
+        if (command == "STO") {
+            if (!design.surfaces.empty() && !imageSeen)
+                design.surfaces.back().stop = true;
+            continue;
+        }
         if (command == "RDM") {
             radiusMode = t.size() < 2 || Upper(t[1]) == "Y";
         } else if (command == "DIM" && t.size() >= 2) {
@@ -115,8 +183,10 @@ Design ReadSeq(const QByteArray& bytes)
                 continue;  // an obscuration blocks light; it does not bound the glass
             if (t.size() >= 3 && Upper(t[1]) == "EDG")
                 s.mechanical = DesignNumber(t[2], line);
-            else if (t.size() >= 2)
+            else if (t.size() >= 2) {
                 s.clear = DesignNumber(t[1], line);
+                s.clearMode = ClearMode::Fixed;
+            }
         } else if (command == "K" || orderOf(command) > 0) {
             // "K k A a B b …": several pairs may share one command, as a continued line gives them.
             DesignSurface& s = design.surfaces.back();
@@ -134,6 +204,8 @@ Design ReadSeq(const QByteArray& bytes)
             design.surfaces.back().mirror = true;
         } else if (command.rfind("DIF", 0) == 0 || command == "HOE" || command == "HCO" || command == "SPS") {
             DesignSurface& s = design.surfaces.back();
+            if (command != "SPS")
+                s.diffractive = true;
             // The first command that makes the surface unreadable is the one the user looks for.
             if (!s.unsupported.empty())
                 continue;
@@ -144,5 +216,35 @@ Design ReadSeq(const QByteArray& bytes)
                             (command == "SPS" ? " の種類 " + written + " は扱えません" : " は回折面です（" + written + "）");
         }
     }
+    // The fields: the kind of the Y command given (YAN without one), X beside it.
+    sys.fieldKind = fieldCommand == "YOB"   ? FieldKind::ObjectHeight
+                    : fieldCommand == "YIM" ? FieldKind::ParaxialImageHeight
+                    : fieldCommand == "YRI" ? FieldKind::RealImageHeight
+                                            : FieldKind::Angle;
+    const std::string y = fieldCommand.empty() ? "YAN" : fieldCommand;
+    const std::string x = fieldCommand == "YOB" ? "XOB" : "XAN";
+    size_t count = 0;
+    for (const char* name : {y.c_str(), x.c_str()})
+        if (!lists[name].empty())
+            count = std::max(count, lists[name].rbegin()->first);
+    auto value = [&](const char* name, size_t field) {
+        const auto& values = lists[name];
+        const auto found = values.find(field);
+        return found == values.end() ? 0.0 : found->second;
+    };
+    for (size_t i = 1; i <= count; ++i) {
+        DesignField f;
+        f.y = value(y.c_str(), i);
+        f.x = value(x.c_str(), i);
+        f.vuy = value("VUY", i);
+        f.vly = value("VLY", i);
+        f.vux = value("VUX", i);
+        f.vlx = value("VLX", i);
+        sys.fields.push_back(f);
+    }
+    // The reference wavelength: REF where given, else the middle one.
+    sys.wavelengths = wavelengths;
+    if (!wavelengths.empty())
+        sys.primary = reference >= 1 && reference <= wavelengths.size() ? reference - 1 : (wavelengths.size() - 1) / 2;
     return design;
 }

@@ -1,10 +1,13 @@
 // .zmx prescription files: SURF blocks with their type, curvature, conic, parameters,
-// distance, glass and apertures; the header's unit and catalogues.
+// distance, glass and apertures; the header's unit, catalogues, aperture, fields, wavelengths,
+// ray aiming and environment.
 #include "files/design.h"
 #include "files/designread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -20,6 +23,15 @@ const std::string& arg(const std::vector<std::string>& t, size_t i, size_t line)
     return t[i];
 }
 
+// The numbers of a list line (XFLN 0 0 0 …) from index 1 on.
+std::vector<double> numbers(const std::vector<std::string>& t, size_t line)
+{
+    std::vector<double> out;
+    for (size_t i = 1; i < t.size(); ++i)
+        out.push_back(DesignNumber(t[i], line));
+    return out;
+}
+
 } // namespace
 
 Design ReadZmx(const QByteArray& bytes)
@@ -29,12 +41,17 @@ Design ReadZmx(const QByteArray& bytes)
     DesignSurface* s = nullptr;
     std::string type = "STANDARD";
     std::vector<std::pair<int, std::string>> parms;
+    DesignSystem& sys = design.system;
+    int fieldCount = -1, waveCount = -1, primary = 1;
+    std::map<int, double> waves;
+    std::vector<double> xf, yf, vdx, vdy, vcx, vcy;
 
     // A surface's parameters mean what its type says, known only once the block is read.
     auto close = [&] {
         if (!s)
             return;
-        if (type == "EVENASPH") {
+        s->type = type;
+        if (type == "EVENASPH" || type == "BINARY_2") {
             for (const auto& [i, text] : parms)
                 if (i >= 1 && i <= 8)
                     s->terms[2 * i] = text;
@@ -42,9 +59,10 @@ Design ReadZmx(const QByteArray& bytes)
             for (const auto& [i, text] : parms)
                 if (i >= 1 && i <= 8)
                     s->terms[i] = text;
-        } else if (type != "STANDARD") {
-            s->unsupported = "面 " + std::to_string(s->number) + " の種類 " + type + " は扱えません";
         }
+        s->diffractive = type == "BINARY_2";
+        if (type != "STANDARD" && type != "EVENASPH" && type != "ODDASPHE")
+            s->unsupported = "面 " + std::to_string(s->number) + " の種類 " + type + " は扱えません";
         parms.clear();
         type = "STANDARD";
     };
@@ -65,8 +83,53 @@ Design ReadZmx(const QByteArray& bytes)
             design.toMm = unit == "CM" ? 10 : unit == "IN" ? 25.4 : unit == "METER" ? 1000 : 1;
         } else if (command == "GCAT" && !s) {
             design.catalogues.assign(t.begin() + 1, t.end());
+        } else if (command == "ENPD" && !s) {
+            sys.aperture = ApertureKind::EntrancePupil;
+            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+        } else if (command == "FNUM" && !s) {
+            sys.aperture = ApertureKind::FNumber;
+            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+        } else if (command == "OBNA" && !s) {
+            sys.aperture = ApertureKind::ObjectNA;
+            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+        } else if (command == "FLOA" && !s) {
+            sys.aperture = ApertureKind::FloatByStop;
+        } else if (command == "FTYP" && !s) {
+            const int kind = DesignWhole(arg(t, 1, line), line);
+            sys.fieldKind = kind == 1   ? FieldKind::ObjectHeight
+                            : kind == 2 ? FieldKind::ParaxialImageHeight
+                            : kind == 3 ? FieldKind::RealImageHeight
+                                        : FieldKind::Angle;
+            if (t.size() > 4) {
+                fieldCount = DesignWhole(t[3], line);
+                waveCount = DesignWhole(t[4], line);
+            }
+        } else if (command == "XFLN" && !s) {
+            xf = numbers(t, line);
+        } else if (command == "YFLN" && !s) {
+            yf = numbers(t, line);
+        } else if (command == "VDXN" && !s) {
+            vdx = numbers(t, line);
+        } else if (command == "VDYN" && !s) {
+            vdy = numbers(t, line);
+        } else if (command == "VCXN" && !s) {
+            vcx = numbers(t, line);
+        } else if (command == "VCYN" && !s) {
+            vcy = numbers(t, line);
+        } else if (command == "WAVM" && !s) {
+            waves[DesignWhole(arg(t, 1, line), line)] = DesignNumber(arg(t, 2, line), line);
+        } else if (command == "PWAV" && !s) {
+            primary = DesignWhole(arg(t, 1, line), line);
+        } else if (command == "RAIM" && !s) {
+            sys.aiming = t.size() > 2 && DesignNumber(t[2], line) != 0;
+        } else if (command == "ENVD" && !s) {
+            sys.temperature = DesignNumber(arg(t, 1, line), line);
+            sys.pressure = DesignNumber(arg(t, 2, line), line);
+            sys.correctGlass = t.size() > 3 && DesignNumber(t[3], line) == 1;
         } else if (!s) {
             continue;
+        } else if (command == "STOP") {
+            s->stop = true;
         } else if (command == "TYPE") {
             type = Upper(arg(t, 1, line));
         } else if (command == "CURV") {
@@ -87,15 +150,44 @@ Design ReadZmx(const QByteArray& bytes)
                 s->mirror = true;
             } else {
                 s->glass = name;
-                if (t.size() >= 6 && name.find("BLANK") != std::string::npos)
+                // The second field: 0 the catalogue glass (the figures after it are placeholders),
+                // 1 a model glass by its figures, 2 the glass of the surface the third names.
+                const int solve = t.size() >= 3 ? DesignWhole(t[2], line) : 0;
+                if (t.size() >= 6 && (solve == 1 || name.find("BLANK") != std::string::npos)) {
                     s->modelGlass = std::pair{DesignNumber(t[4], line), DesignNumber(t[5], line)};
+                    if (t.size() >= 7)
+                        s->modelDPgF = DesignNumber(t[6], line);
+                }
+                if (solve == 2 && t.size() >= 4)
+                    s->glassPickup = DesignWhole(t[3], line);
             }
         } else if (command == "DIAM") {
             s->clear = DesignNumber(arg(t, 1, line), line);
+            const int mode = t.size() >= 3 ? DesignWhole(t[2], line) : 0;
+            s->clearMode = mode == 1 ? ClearMode::Fixed : mode == 2 ? ClearMode::Pickup : ClearMode::Automatic;
         } else if (command == "MEMA") {
             s->mechanical = DesignNumber(arg(t, 1, line), line);
         }
     }
     close();
+    // Only as many fields and wavelengths as FTYP says are in use, whatever else the lines hold.
+    const size_t fields = fieldCount >= 0 ? static_cast<size_t>(fieldCount) : std::max(xf.size(), yf.size());
+    auto at = [](const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; };
+    for (size_t i = 0; i < fields; ++i) {
+        DesignField f;
+        f.x = at(xf, i);
+        f.y = at(yf, i);
+        f.vdx = at(vdx, i);
+        f.vdy = at(vdy, i);
+        f.vcx = at(vcx, i);
+        f.vcy = at(vcy, i);
+        sys.fields.push_back(f);
+    }
+    for (const auto& [i, lambda] : waves)
+        if (waveCount < 0 || i <= waveCount) {
+            if (i == primary)
+                sys.primary = sys.wavelengths.size();
+            sys.wavelengths.push_back(lambda);
+        }
     return design;
 }

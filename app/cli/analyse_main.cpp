@@ -31,6 +31,7 @@ const Command Commands[] = {
     {Opt::IsoCheck, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One, [](const Options& o, char**) { return IsoCheckCommand(o); }},
     {Opt::Glass, {}, Inputs::None, [](const Options& o, char**) { return GlassCommand(o); }},
     {Opt::Index, {}, Inputs::None, [](const Options& o, char**) { return IndexCommand(o); }},
+    {Opt::Trace, {}, Inputs::None, [](const Options& o, char**) { return TraceCommand(o); }},
     {Opt::Elements, {}, Inputs::None, [](const Options& o, char**) { return ElementsCommand(o); }},
     {Opt::ApplyRemedies, {Opt::Element, Opt::ToolRadius, Opt::Margin}, Inputs::One,
      [](const Options& o, char**) { return ApplyRemediesCommand(o); }},
@@ -92,7 +93,9 @@ int run(int argc, char** argv)
             return HelpCommand(o);
         if (o.version)
             return VersionCommand(o);
-        KeepRunInputs(o.has(Opt::Elements) ? std::vector<std::string>{o.elementsOf} : o.inputs);
+        KeepRunInputs(o.has(Opt::Elements) ? std::vector<std::string>{o.elementsOf}
+                      : o.has(Opt::Trace)  ? std::vector<std::string>{o.traceOf}
+                                           : o.inputs);
         const Command& command = commandOf(o);
         if (const std::optional<std::string> why = refusal(command, o))
             return UsageError(*why);

@@ -13,7 +13,7 @@
 // Every option there is; each command accepts a set of them.
 enum class Opt {
     Report, Jobs, ReportCsv, IsoSheets, Force, ToolRadius, Element, Profile, Sheet, Magnification, Plot,
-    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass, Margin, Index,
+    SagTable, SagStep, Dxf, IsoSheet, IsoCheck, ToJson, ApplyRemedies, Elements, Glass, Margin, Index, Trace,
 };
 
 // "--report", …
@@ -40,6 +40,7 @@ struct Options {
     std::string isoSheet;
     std::string applyRemedies;
     std::string elementsOf;
+    std::string traceOf;  // --trace DESIGN
     std::optional<std::string> glass;
     // --index NAME WAVELENGTH_NM [TEMPERATURE_C]
     std::string indexGlass;
@@ -86,6 +87,7 @@ int HelpCommand(const Options& o);
 int VersionCommand(const Options& o);
 int GlassCommand(const Options& o);
 int IndexCommand(const Options& o);
+int TraceCommand(const Options& o);
 int ElementsCommand(const Options& o);
 int ReportCommand(const Options& o, char** argv);
 int IsoCheckCommand(const Options& o);

@@ -3,6 +3,7 @@
 #include "app/cli/cli.h"
 
 #include "files/design.h"
+#include "judge/designtrace.h"
 #include "judge/glasslist.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ constexpr const char* Usage =
     "                        [--tool-radius R] FILE… | -\n"
     "        siravox-analyse --glass TEXT\n"
     "        siravox-analyse --index NAME WAVELENGTH_NM [TEMPERATURE_C]\n"
+    "        siravox-analyse --trace DESIGN\n"
     "        siravox-analyse --help | --version";
 
 constexpr const char* Help =
@@ -51,6 +53,8 @@ constexpr const char* Help =
     "  --index NAME WAVELENGTH_NM [TEMPERATURE_C]\n"
     "                          硝材の屈折率を分散式で計算し JSON で出力します（NAME は N-BK7 か NBK7_SCHOTT。\n"
     "                          温度がなければ硝材の基準温度、あれば 1 気圧のその温度の空気に対して）\n"
+    "  --trace DESIGN          設計ファイルの光線を追跡し、系（焦点距離、入射瞳、画角、波長）と面ごとの有効半径を\n"
+    "                          一行に一つずつ JSON で出力します（通らなかった光線は標準エラーに一本一行）\n"
     "  --report FILE…          設計ファイルやレンズファイルの要素をすべて判定し、一要素一行の JSON で出力します\n"
     "                          （- なら標準入力からファイル名を一行に一つずつ読みます）\n"
     "  --jobs N                --report で同時に判定する数（既定は CPU の数）\n"
@@ -98,6 +102,25 @@ int IndexCommand(const Options& o)
         std::fprintf(stderr, "siravox-analyse: %s\n", answer.warning.c_str());
     Print(answer.json);
     return 0;
+}
+
+int TraceCommand(const Options& o)
+{
+    try {
+        const std::optional<DesignFormat> format = DesignFormatOf(o.traceOf);
+        if (!format)
+            throw InputError("--trace は設計ファイル（.zmx、.seq）にだけ使えます");
+        const Design design = ReadDesign(ReadInput(o.traceOf), *format);
+        const TracedDesign traced = TraceDesign(design);
+        for (const FailedRay& failed : traced.failures)
+            std::fprintf(stderr, "%s\n", FailedRayJson(failed).c_str());
+        Print(TraceJson(design, traced));
+        return 0;
+    } catch (const LensFileError& e) {
+        throw InputError(InputName(o.traceOf) + ": " + e.what());
+    } catch (const InputError& e) {
+        throw InputError(InputName(o.traceOf) + ": " + e.what());
+    }
 }
 
 int ElementsCommand(const Options& o)

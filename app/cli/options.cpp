@@ -19,7 +19,7 @@ struct OptionInfo {
     Takes takes;
 };
 
-constexpr std::array<OptionInfo, 22> Table{{
+constexpr std::array<OptionInfo, 23> Table{{
     {Opt::Report, "--report", Takes::Nothing},
     {Opt::Jobs, "--jobs", Takes::Text},
     {Opt::ReportCsv, "--report-csv", Takes::File},
@@ -42,6 +42,7 @@ constexpr std::array<OptionInfo, 22> Table{{
     {Opt::Glass, "--glass", Takes::Text},
     {Opt::Margin, "--margin", Takes::Text},
     {Opt::Index, "--index", Takes::Text},
+    {Opt::Trace, "--trace", Takes::File},
 }};
 
 const OptionInfo* find(std::string_view name)
@@ -143,6 +144,7 @@ Options ParseArguments(int argc, char** argv)
         case Opt::IsoSheet: o.isoSheet = value; break;
         case Opt::ApplyRemedies: o.applyRemedies = value; break;
         case Opt::Elements: o.elementsOf = value; break;
+        case Opt::Trace: o.traceOf = value; break;
         case Opt::Glass: o.glass = value; break;
         case Opt::Index: {
             o.indexGlass = value;

@@ -76,6 +76,14 @@ check "index of an unknown glass" 2 '^siravox-analyse: 硝材「B270」は分散
 check "index outside the formula's range" 0 '"n": ' "$cli" --index N-BK7 200
 grep -q '^siravox-analyse: 波長 200 nm は N-BK7 の分散式の範囲（0.3〜2.5 µm）の外です' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: index range warning"; cat "$work/err"; }
 check "index without a wavelength" 2 '^siravox-analyse: --index には硝材名と波長（nm）が必要です' "$cli" --index N-BK7
+check "trace: the system first" 0 '^\{"system": \{"efl": 65.0908821131136[0-9]*, "entrance_pupil": \{"diameter": 10, "position": 0\}, "fields": \[\{"type": "angle", "x": 0, "y": 0\}, \{"type": "angle", "x": 0, "y": 5\}\], "wavelengths_nm": \[587.5618\], "aiming": "entrance_pupil"\}\}' "$cli" --trace "$dir/singlet.zmx"
+check "trace: a surface a line" 0 '^\{"surface": 2, "traced": 5.46363828931431[0-9]*, "file": 7.5, "mode": "fixed"\}$' "$cli" --trace "$dir/singlet.zmx"
+sed 's/GLAS N-BK7/GLAS B270/' "$dir/singlet.zmx" >"$work/b270.zmx"
+check "trace: a glass the catalogue lacks" 2 '^siravox-analyse: .*b270.zmx: 面 2 の硝材「B270」は分散式のカタログにありません$' "$cli" --trace "$work/b270.zmx"
+sed 's/CURV 0.02/CURV 0.25/' "$dir/singlet.zmx" >"$work/steep.zmx"
+check "trace: rays that miss are told" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/steep.zmx"
+grep -q '^{"failed_ray": {"surface": 2, "field": 1, "wavelength_nm": 587.5618, "ray": "+y", "reason": "misses"}}$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: failed rays on standard error"; cat "$work/err"; }
+check "trace: a lens file" 2 '^siravox-analyse: .*sphere.json: --trace は設計ファイル（.zmx、.seq）にだけ使えます$' "$cli" --trace "$dir/sphere.json"
 glasslens='{"LensSize":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Glass":{"Maker":"ＨＯＹＡ","Name":"BSC7","Vd":"60.0"}}'
 check "glass filled from the catalogue" 0 '"moves"' bash -c "echo '$glasslens' | \"$cli\" --sheet \"$work/glass.svg\" -"
 if grep -q '>1.517<' "$work/glass.svg" && grep -q '>60.0<' "$work/glass.svg" && ! grep -q '>64.2<' "$work/glass.svg"; then
