@@ -4,6 +4,7 @@
 #include "app/screenstore.h"
 #include "files/design.h"
 #include "glass/glassrecord.h"
+#include "judge/designtrace.h"
 #include "judge/isoreport.h"
 #include "platform/Dialogs.h"
 #include "platform/files.h"
@@ -193,7 +194,7 @@ std::optional<ImportedLens> importElement(const QString& path, DesignFormat form
     }
     number = static_cast<int>(index) + 1;
     // The import names the glass whatever it is, so no earlier lens's glass stays on the sheet.
-    return ElementLens(design, elements[index], {QFileInfo(path).fileName().toStdString(), margin});
+    return ElementLens(design, elements[index], {QFileInfo(path).fileName().toStdString(), margin, TracedSizes(design)});
 }
 
 // The confirmation panel and the prescription labels show the lens just put in the fields, not

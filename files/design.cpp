@@ -487,6 +487,22 @@ void apertures(const Design& design, const DesignElement& e, bool reversed, cons
     const DesignSurface& a = design.surfaces[e.first];
     const DesignSurface& b = design.surfaces[e.first + 1];
     double first = 2 * a.clear * f, second = 2 * b.clear * f;
+    const auto ta = options.traced.find(a.number), tb = options.traced.find(b.number);
+    const bool traced = !(first > 0) && !(second > 0) && ta != options.traced.end() && tb != options.traced.end();
+    if (traced) {
+        // Up to the micrometre above: a clear aperture a shop reads, never below the rays'.
+        auto up = [](double semi) { return std::ceil(2 * semi * 1000 - 1e-6) / 1000; };
+        first = up(ta->second);
+        second = up(tb->second);
+        out.lens.source->traced = true;
+    } else {
+        // A traced side larger than the file's own: the designer's aperture cuts rays.
+        for (const auto& [s, t] : {std::pair{&a, ta}, std::pair{&b, tb}})
+            if (s->clear > 0 && t != options.traced.end() && t->second - s->clear * f > 0.01)
+                out.notes.push_back("面 " + std::to_string(s->number) + " の光線追跡の有効径 Ø" +
+                                    ShownDecimal(2 * t->second, 2) + " はファイルの Ø" + ShownDecimal(2 * s->clear * f, 2) +
+                                    " より大きくなります");
+    }
     if (!(first > 0))
         first = second;
     if (!(second > 0))

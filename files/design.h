@@ -108,6 +108,9 @@ inline constexpr double MinimumMargin = 2;  // mm: the maker's rule wants Øe at
 struct ImportOptions {
     std::string file;              // the design file as given, for the lens's source
     double margin = MinimumMargin;  // mm between the clear and the outer diameter, where the design gives no size
+    // The clear semi-diameters (mm) a trace of the design gives, by surface number: an element
+    // neither of whose surfaces has one in the file takes them.
+    std::map<int, double> traced;
 };
 ImportedLens ElementLens(const Design& design, const DesignElement& element, const ImportOptions& options = {});
 

@@ -323,7 +323,7 @@ LensSource sourceOf(const QJsonValue& value)
     if (!value.isObject())
         refuse(quoted("Source") + "はオブジェクトではありません");
     const QJsonObject o = value.toObject();
-    checkMembers(o, {"File", "Element", "LeftSurface", "RightSurface", "Reversed"}, "Source.");
+    checkMembers(o, {"File", "Element", "LeftSurface", "RightSurface", "Reversed", "Traced"}, "Source.");
     LensSource s;
     if (const auto file = optionalText(o, "File", "Source."))
         s.file = file->text;
@@ -343,6 +343,10 @@ LensSource sourceOf(const QJsonValue& value)
     if (!reversed.isUndefined() && !reversed.isBool())
         refuse(quoted("Source.Reversed") + "は true か false です");
     s.reversed = reversed.toBool(false);
+    const QJsonValue traced = o.value(QLatin1String("Traced"));
+    if (!traced.isUndefined() && !traced.isBool())
+        refuse(quoted("Source.Traced") + "は true か false です");
+    s.traced = traced.toBool(false);
     return s;
 }
 
@@ -548,6 +552,8 @@ std::string WriteLensFile(const LensFile& lens)
         s.add("LeftSurface", std::to_string(src.leftSurface));
         s.add("RightSurface", std::to_string(src.rightSurface));
         s.add("Reversed", src.reversed ? "true" : "false");
+        if (src.traced)
+            s.add("Traced", "true");
         m.add("Source", s.object("  "));
     }
     if (!lens.iso.empty()) {

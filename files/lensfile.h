@@ -65,6 +65,7 @@ struct LensSource {
     int leftSurface = 0;
     int rightSurface = 0;
     bool reversed = false;
+    bool traced = false;  // its clear apertures come from a trace of the design, which gives none
     bool operator==(const LensSource&) const = default;
 };
 

@@ -2,6 +2,7 @@
 #include "judge/designreport.h"
 
 #include "files/design.h"
+#include "judge/designtrace.h"
 #include "judge/lensreport.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -35,6 +36,10 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
     const std::vector<DesignElement> elements = Elements(design);
     if (elements.empty())
         return {unreadableFile(file, "レンズの要素がありません")};
+    // One trace serves every element: sizes where the file gives none, a remark where a traced
+    // one passes the file's.
+    std::string untraced;
+    const std::map<int, double> traced = TracedSizes(design, &untraced);
     std::vector<ElementTask> tasks;
     for (const DesignElement& e : elements) {
         ElementTask task;
@@ -46,14 +51,19 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
         j.lensSize = ElementLensSize(design, e);
         // Opening the element reads it exactly so: its refusals are the element's reason.
         try {
-            const ImportedLens imported = ElementLens(design, e, {file, margin});
+            const ImportedLens imported = ElementLens(design, e, {file, margin, traced});
             j.thickness = numberOf(imported.lens[SpecField::Thickness]);
             if (imported.lens[SpecField::LensSize])
                 j.lensSize = numberOf(imported.lens[SpecField::LensSize]);
             if (!imported.lens[SpecField::LensSize])
-                j.reasons = {{Reason::NoLensSize, "レンズの大きさ（面の半径）がファイルにありません"}};
+                j.reasons = {{Reason::NoLensSize, "レンズの大きさ（面の半径）がファイルにありません" +
+                                                      (untraced.empty() ? std::string() : "（光線追跡できません：" + untraced + "）")}};
             else
                 task.lens = imported.lens;
+            j.traced = imported.lens.source && imported.lens.source->traced;
+            for (const std::string& note : imported.notes)
+                if (note.find("光線追跡") != std::string::npos)
+                    task.remarks.push_back(note);
         } catch (const LensFileError& error) {
             j.reasons = {{Reason::Unreadable, error.what()}};
         }
@@ -177,6 +187,8 @@ ElementJudgement judgeElement(const ElementTask& task, const JudgeOptions& optio
         j.form = static_cast<int>(*task.lens->lensForm);
     try {
         j.judged = left && right ? JudgeLens(*task.lens, options, *left, *right) : JudgeLens(*task.lens, options);
+        for (const std::string& remark : task.remarks)
+            j.judged->remarks.push_back({Reason::TracedLarger, remark});
         j.verdict = j.judged->verdict;
         j.reasons = j.judged->reasons;
     } catch (const InputError& e) {
@@ -279,6 +291,8 @@ std::string JudgementJsonLine(const ElementJudgement& j, double toolRadius)
     }
     out += ", \"glass\": " + (j.glass ? JsonString(*j.glass) : "null");
     out += ", \"lens_size\": " + (j.lensSize ? JsonNumber(*j.lensSize) : "null");
+    if (j.traced)
+        out += ", \"traced_sizes\": true";
     out += ", \"form\": " + (j.form ? std::to_string(*j.form) : "null");
     LensJudgement members;
     members.verdict = j.verdict;

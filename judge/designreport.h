@@ -21,6 +21,7 @@ struct ElementJudgement {
     std::optional<double> lensSize;    // mm, as the element is judged with, whenever the file gives an aperture
     std::optional<double> thickness;   // mm
     std::optional<int> form;           // 0 両凸 … 3 両凹; none when unreadable
+    bool traced = false;               // its clear apertures come from a trace of the design
     Verdict verdict = Verdict::Unreadable;
     std::vector<JudgedReason> reasons;  // key "unreadable" where the element cannot be judged
     std::optional<LensJudgement> judged;  // remarks, remedies, the thinnest point, the analysis
@@ -33,6 +34,7 @@ struct ElementTask {
     ElementJudgement judgement;        // everything but the verdict, reasons and result
     std::optional<LensFile> lens;      // none: unreadable, judgement.reasons says why
     std::optional<size_t> fingerprint; // of the file's bytes as read; none when unreadable
+    std::vector<std::string> remarks;  // the import's remarks on the trace, for the judgement
 };
 
 // The fingerprint ReadElementTasks gives the file's tasks, of the file as it is now; none when

@@ -381,6 +381,20 @@ TracedDesign TraceDesign(const Design& design)
     return out;
 }
 
+std::map<int, double> TracedSizes(const Design& design, std::string* why)
+{
+    std::map<int, double> out;
+    try {
+        for (const TracedSurface& s : TraceDesign(design).surfaces)
+            if (s.traced)
+                out[s.number] = *s.traced;
+    } catch (const InputError& e) {
+        if (why)
+            *why = e.what();
+    }
+    return out;
+}
+
 std::string TraceJson(const Design& design, const TracedDesign& traced)
 {
     const DesignSystem& sys = design.system;

@@ -4,6 +4,7 @@
 
 #include "files/design.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct TracedDesign {
 // Traces the design. Throws InputError naming a glass it cannot find, a surface it cannot trace
 // (toroid, Q-type) or a system it cannot set up (no aperture, no wavelength).
 TracedDesign TraceDesign(const Design& design);
+
+// The traced clear semi-diameters (mm) of the design's surfaces by surface number, for elements the
+// file gives none and to compare with those it gives; empty where the design cannot be traced
+// (`why` then says why).
+std::map<int, double> TracedSizes(const Design& design, std::string* why = nullptr);
 
 // The trace as siravox-analyse prints it: the system's line, then one line a surface.
 std::string TraceJson(const Design& design, const TracedDesign& traced);

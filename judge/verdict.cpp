@@ -34,6 +34,8 @@ constexpr ReasonInfo Reasons[] = {
     {Reason::RightToolRadius, "right_tool_radius", false, false, LensSide::Right},
     {Reason::LeftA1, "left_a1", false, false, LensSide::Left},
     {Reason::RightA1, "right_a1", false, false, LensSide::Right},
+    {Reason::TracedSizes, "traced_sizes", false, false, std::nullopt},
+    {Reason::TracedLarger, "traced_larger", false, false, std::nullopt},
     {Reason::Unreadable, "unreadable", false, false, std::nullopt},
     {Reason::NoLensSize, "no_lens_size", false, false, std::nullopt},
     {Reason::Combined, "combined", false, false, std::nullopt},
@@ -531,6 +533,14 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     }
     if (out.report)
         judgeWalked(job, options, records, out, conditions);
+    if (lens.source && lens.source->traced) {
+        auto diameter = [](const std::optional<FileText>& v) {
+            const std::optional<double> d = v ? NumberOf(*v) : std::nullopt;
+            return d ? "Ø" + ShownDecimal(*d, 2) : std::string("（なし）");
+        };
+        out.remarks.push_back({Reason::TracedSizes, "有効径は光線追跡によります（左面 " + diameter(lens.leftYukoukei) +
+                                                        "、右面 " + diameter(lens.rightYukoukei) + "）"});
+    }
     // A looser form tolerance already asked for meets the conditions: a remark, not a reason.
     const bool met = (records.leftAspheric || records.rightAspheric) && (!records.leftAspheric || records.leftPV >= 5) &&
                      (!records.rightAspheric || records.rightPV >= 5);

@@ -2,6 +2,7 @@
 #include "app/cli/cli.h"
 
 #include "files/design.h"
+#include "judge/designtrace.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 
@@ -102,7 +103,7 @@ QByteArray LensText(const Options& o, bool toJson)
     if (chosen < 1 || chosen > count)
         throw LensFileError("要素 " + std::to_string(chosen) + " はありません（要素は 1 から " + std::to_string(count) + "）");
     const ImportedLens imported =
-        ElementLens(design, elements[static_cast<size_t>(chosen - 1)], {input, o.margin.value_or(MinimumMargin)});
+        ElementLens(design, elements[static_cast<size_t>(chosen - 1)], {input, o.margin.value_or(MinimumMargin), TracedSizes(design)});
     if (!toJson && !imported.lens[SpecField::LensSize])
         throw LensFileError("レンズの大きさ（面の半径）がファイルにありません");
     for (const std::string& note : imported.notes)

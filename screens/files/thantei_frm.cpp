@@ -102,6 +102,10 @@ std::vector<Cell> rowCells(const ElementJudgement& j)
     for (const SideReport* s : {r ? &r->left : nullptr, right})
         if (s && std::isfinite(s->figures.localRadiusMin))
             rho = std::min(rho.value_or(HUGE_VAL), s->figures.localRadiusMin);
+    // Sizes the trace gave, not the file: marked where they are read.
+    Cell size = number(j.lensSize);
+    if (j.traced && !size.text.isEmpty())
+        size.text += QStringLiteral("（追跡）");
     Cell thinnest;
     if (j.judged && j.judged->thinnest)
         thinnest = {QStringLiteral("%1 mm（%2 mm）").arg(q(FormatFixed(*j.judged->thinnest, 3)),
@@ -110,7 +114,7 @@ std::vector<Cell> rowCells(const ElementJudgement& j)
     return {{j.element ? QString::number(*j.element) : QString(), j.element ? std::optional<double>(*j.element) : std::nullopt},
             {q(SurfacesText(j.surfaces)), {}},
             {q(j.glass.value_or("")), {}},
-            number(j.lensSize),
+            size,
             number(j.thickness),
             {j.form ? q(FormText(*j.form)) : QString(), {}},
             {q(VerdictText(j.verdict)), static_cast<double>(j.verdict)},

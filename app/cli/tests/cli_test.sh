@@ -84,6 +84,10 @@ sed 's/CURV 0.02/CURV 0.25/' "$dir/singlet.zmx" >"$work/steep.zmx"
 check "trace: rays that miss are told" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/steep.zmx"
 grep -q '^{"failed_ray": {"surface": 2, "field": 1, "wavelength_nm": 587.5618, "ray": "+y", "reason": "misses"}}$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: failed rays on standard error"; cat "$work/err"; }
 check "trace: a lens file" 2 '^siravox-analyse: .*sphere.json: --trace は設計ファイル（.zmx、.seq）にだけ使えます$' "$cli" --trace "$dir/sphere.json"
+printf 'EPD 20\nWL 486.1327 587.5618 656.2725\nYAN 0 3\nSO 0 1e10\nS 0 2\nSTO\nS 80 6 NBK7_SCHOTT\nS -80 40\nSI 0 0\n' >"$work/traced.seq"
+check "a design without sizes is judged by its trace" 0 '"lens_size": 22.278, "traced_sizes": true, "form": 0, "verdict": "ok", "reasons": \[\], "remarks": \[\{"key": "traced_sizes", "text": "有効径は光線追跡によります（左面 Ø20.28、右面 Ø20.19）"\}\]' "$cli" --report "$work/traced.seq"
+sed 's/^S 80 6 NBK7_SCHOTT$/&\nCIR 9/' "$work/traced.seq" >"$work/cut.seq"
+check "a file's aperture under the trace is remarked" 0 '"remarks": \[\{"key": "traced_larger", "text": "面 2 の光線追跡の有効径 Ø20.28 はファイルの Ø18 より大きくなります"\}\]' "$cli" --report "$work/cut.seq"
 glasslens='{"LensSize":20,"LensForm":0,"Thickness":5,"Left":{"Radius":50,"K":0},"Right":{"Radius":50,"K":0},"Glass":{"Maker":"ＨＯＹＡ","Name":"BSC7","Vd":"60.0"}}'
 check "glass filled from the catalogue" 0 '"moves"' bash -c "echo '$glasslens' | \"$cli\" --sheet \"$work/glass.svg\" -"
 if grep -q '>1.517<' "$work/glass.svg" && grep -q '>60.0<' "$work/glass.svg" && ! grep -q '>64.2<' "$work/glass.svg"; then

@@ -200,6 +200,21 @@ private slots:
         QCOMPARE(MainFrm->focusWidget(), static_cast<QWidget*>(MainFrm->Ed_LensSize));
     }
 
+    void aTracedRowIsMarkedAndOpensWithoutAsking()
+    {
+        // No apertures, but a pupil, fields and wavelengths: the trace gives the sizes.
+        const QString path = dir.filePath(QStringLiteral("traced.seq"));
+        writeAll(path, "EPD 20\nWL 486.1327 587.5618 656.2725\nYAN 0 3\nSO 0 1e10\nS 0 2\nSTO\n"
+                       "S 80 6 NBK7_SCHOTT\nS -80 40\nSI 0 0\n");
+        judged(path);
+        QCOMPARE(cell(0, 6), QStringLiteral("製作可"));
+        QVERIFY(cell(0, 3).endsWith(QStringLiteral("（追跡）")));
+        QVERIFY(cell(0, 8).contains(QStringLiteral("有効径は光線追跡によります（左面 Ø")));
+        Hantei_Frm->openRow(0);
+        QCOMPARE(screens.dialogs.errors(), QStringList());
+        QCOMPARE(MainFrm->Ed_LensSize->text() + QStringLiteral("（追跡）"), cell(0, 3));
+    }
+
     void aFileChangedSinceJudgingIsNotOpenedStale()
     {
         const QString path = design();
