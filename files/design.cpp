@@ -242,7 +242,8 @@ struct Side {
     void negate()
     {
         c = -c;
-        radiusText = negatedText(radiusText);
+        if (!radiusText.empty())  // a plane stays a plane
+            radiusText = negatedText(radiusText);
         for (auto& [order, value] : a)
             value = -value;
         for (auto& [order, text] : aText)
@@ -564,10 +565,12 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
     const std::optional<double> rim = size ? std::optional<double>(*size / 2) : std::nullopt;
     int o1 = orientation(s1, rim, true);
     int o2 = orientation(s2, rim, false);
+    // A plane-concave element is a 両凹 whose right side is a plane (its concave side left, as
+    // 平凸 has its plane right); a plate, one whose sides are both planes.
     auto formOf = [](int a, int b) {
         if (a == 1)
             return b == 1 ? 0 : b == 0 ? 1 : 2;
-        return a == -1 && b == -1 ? 3 : -1;
+        return (a == -1 && b != 1) || (a == 0 && b == 0) ? 3 : -1;
     };
     int form = formOf(o1, o2);
     bool reversed = false;
@@ -581,8 +584,8 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
         reversed = true;
     }
     if (form < 0)
-        refuse("要素 " + std::to_string(e.number) + " は" + (o1 == 0 && o2 == 0 ? "平行平板" : "平凹レンズ") +
-               "です（扱えるのは両凸、平凸、メニスカス、両凹）");
+        refuse("要素 " + std::to_string(e.number) + " の形がわかりません");
+    out.formName = o1 == 0 && o2 == 0 ? "平行平板" : form == 3 && o2 == 0 ? "平凹" : "";
     if (o1 == -1)
         s1.negate();
     if (o2 == 1)
@@ -592,9 +595,13 @@ ImportedLens ElementLens(const Design& design, const DesignElement& e, const Imp
     lens.lensForm = FormOf(form);
     lens[SpecField::Thickness] = FileText(ShortestText(thickness));
     lens.left = entered(s1);
-    if (o2 != 0)
+    if (o2 != 0 || form != 1)
         lens.right = entered(s2);
     lens.source = LensSource{options.file, e.number, s1.number, s2.number, reversed};
+    // A diffractive structure is left out: its substrate is what is made and judged.
+    for (const DesignSurface* s : {&first, &design.surfaces[e.first + 1]})
+        if (s->diffractive)
+            lens.source->diffractive.push_back(s->number);
     apertures(design, e, reversed, options, out);
 
     const std::optional<std::pair<double, double>> figures =

@@ -101,6 +101,7 @@ std::string ElementJson(const Design& design, const DesignElement& element);
 // diameter and the margin. Throws LensFileError for an unsupported surface, form or term.
 struct ImportedLens {
     LensFile lens;                  // no LensSize when the file gives no aperture
+    std::string formName;           // "平凹" or "平行平板" where the 両凹 form stands for one; else empty
     bool glassFound = false;        // lens.glass holds a record
     std::vector<std::string> notes;
 };

@@ -323,7 +323,7 @@ LensSource sourceOf(const QJsonValue& value)
     if (!value.isObject())
         refuse(quoted("Source") + "はオブジェクトではありません");
     const QJsonObject o = value.toObject();
-    checkMembers(o, {"File", "Element", "LeftSurface", "RightSurface", "Reversed", "Traced"}, "Source.");
+    checkMembers(o, {"File", "Element", "LeftSurface", "RightSurface", "Reversed", "Traced", "Diffractive"}, "Source.");
     LensSource s;
     if (const auto file = optionalText(o, "File", "Source."))
         s.file = file->text;
@@ -347,6 +347,17 @@ LensSource sourceOf(const QJsonValue& value)
     if (!traced.isUndefined() && !traced.isBool())
         refuse(quoted("Source.Traced") + "は true か false です");
     s.traced = traced.toBool(false);
+    const QJsonValue diffractive = o.value(QLatin1String("Diffractive"));
+    if (!diffractive.isUndefined()) {
+        if (!diffractive.isArray() || diffractive.toArray().size() > 2)
+            refuse(quoted("Source.Diffractive") + "は面の番号の配列です");
+        for (const QJsonValue& v : diffractive.toArray()) {
+            const std::optional<int64_t> n = wholeNumber(v);
+            if (!n || *n < 0 || *n > 1000000)
+                refuse(quoted("Source.Diffractive") + "は面の番号の配列です");
+            s.diffractive.push_back(static_cast<int>(*n));
+        }
+    }
     return s;
 }
 
@@ -554,6 +565,12 @@ std::string WriteLensFile(const LensFile& lens)
         s.add("Reversed", src.reversed ? "true" : "false");
         if (src.traced)
             s.add("Traced", "true");
+        if (!src.diffractive.empty()) {
+            std::string list;
+            for (const int n : src.diffractive)
+                list += (list.empty() ? "" : ", ") + std::to_string(n);
+            s.add("Diffractive", "[" + list + "]");
+        }
         m.add("Source", s.object("  "));
     }
     if (!lens.iso.empty()) {

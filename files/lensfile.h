@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A lens file that cannot be used; the message is one Japanese line (UTF-8) naming the problem.
 class LensFileError : public std::runtime_error {
@@ -66,6 +67,7 @@ struct LensSource {
     int rightSurface = 0;
     bool reversed = false;
     bool traced = false;  // its clear apertures come from a trace of the design, which gives none
+    std::vector<int> diffractive;  // surfaces whose diffractive structure is left out (their substrate is judged)
     bool operator==(const LensSource&) const = default;
 };
 

@@ -204,16 +204,18 @@ Design ReadSeq(const QByteArray& bytes)
             design.surfaces.back().mirror = true;
         } else if (command.rfind("DIF", 0) == 0 || command == "HOE" || command == "HCO" || command == "SPS") {
             DesignSurface& s = design.surfaces.back();
-            if (command != "SPS")
+            // A diffractive structure rides on a surface that stays readable: its substrate.
+            if (command != "SPS") {
                 s.diffractive = true;
+                continue;
+            }
             // The first command that makes the surface unreadable is the one the user looks for.
             if (!s.unsupported.empty())
                 continue;
             std::string written = text;
             written.erase(0, written.find_first_not_of(" \t"));
             written.erase(written.find_last_not_of(" \t") + 1);
-            s.unsupported = "面 " + std::to_string(s.number) +
-                            (command == "SPS" ? " の種類 " + written + " は扱えません" : " は回折面です（" + written + "）");
+            s.unsupported = "面 " + std::to_string(s.number) + " の種類 " + written + " は扱えません";
         }
     }
     // The fields: the kind of the Y command given (YAN without one), X beside it.

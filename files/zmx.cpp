@@ -61,7 +61,7 @@ Design ReadZmx(const QByteArray& bytes)
                     s->terms[i] = text;
         }
         s->diffractive = type == "BINARY_2";
-        if (type != "STANDARD" && type != "EVENASPH" && type != "ODDASPHE")
+        if (type != "STANDARD" && type != "EVENASPH" && type != "ODDASPHE" && type != "BINARY_2")
             s->unsupported = "面 " + std::to_string(s->number) + " の種類 " + type + " は扱えません";
         parms.clear();
         type = "STANDARD";

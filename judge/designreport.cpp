@@ -61,6 +61,7 @@ std::vector<ElementTask> designTasks(const std::string& file, const QByteArray& 
             else
                 task.lens = imported.lens;
             j.traced = imported.lens.source && imported.lens.source->traced;
+            j.formName = imported.formName;
             for (const std::string& note : imported.notes)
                 if (note.find("光線追跡") != std::string::npos)
                     task.remarks.push_back(note);
@@ -294,6 +295,8 @@ std::string JudgementJsonLine(const ElementJudgement& j, double toolRadius)
     if (j.traced)
         out += ", \"traced_sizes\": true";
     out += ", \"form\": " + (j.form ? std::to_string(*j.form) : "null");
+    if (!j.formName.empty())
+        out += ", \"form_name\": " + JsonString(j.formName);
     LensJudgement members;
     members.verdict = j.verdict;
     members.reasons = j.reasons;
@@ -362,7 +365,8 @@ std::string JudgementCsv(const std::vector<ElementJudgement>& judgements)
             row += csvCell(cell) + ",";
         // Numbers stay numbers, a negative one included.
         row += (j.lensSize ? ShortestText(*j.lensSize) : "") + "," + (j.thickness ? ShortestText(*j.thickness) : "") + ",";
-        for (const std::string& cell : {j.form ? FormText(*j.form) : "", VerdictText(j.verdict), ReasonsText(j.reasons)})
+        for (const std::string& cell : {!j.formName.empty() ? j.formName : j.form ? FormText(*j.form) : "", VerdictText(j.verdict),
+                                        ReasonsText(j.reasons)})
             row += csvCell(cell) + ",";
         const LensReport* result = j.judged && j.judged->report ? &*j.judged->report : nullptr;
         row += side(result ? std::optional<SideReport>(result->left) : std::nullopt) + ",";

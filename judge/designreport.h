@@ -22,6 +22,7 @@ struct ElementJudgement {
     std::optional<double> thickness;   // mm
     std::optional<int> form;           // 0 両凸 … 3 両凹; none when unreadable
     bool traced = false;               // its clear apertures come from a trace of the design
+    std::string formName;              // "平凹", "平行平板" where the 両凹 form stands for one
     Verdict verdict = Verdict::Unreadable;
     std::vector<JudgedReason> reasons;  // key "unreadable" where the element cannot be judged
     std::optional<LensJudgement> judged;  // remarks, remedies, the thinnest point, the analysis

@@ -132,7 +132,7 @@ Setup setUp(const Design& design)
     bool stopGiven = false;
     for (size_t k = 1; k < design.surfaces.size(); ++k) {
         const DesignSurface& s = design.surfaces[k];
-        if (!s.unsupported.empty() && !s.diffractive)
+        if (!s.unsupported.empty())
             throw InputError(s.unsupported);
         TraceSurface t;
         t.shape = shapeOf(s);

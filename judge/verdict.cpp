@@ -36,6 +36,7 @@ constexpr ReasonInfo Reasons[] = {
     {Reason::RightA1, "right_a1", false, false, LensSide::Right},
     {Reason::TracedSizes, "traced_sizes", false, false, std::nullopt},
     {Reason::TracedLarger, "traced_larger", false, false, std::nullopt},
+    {Reason::Diffractive, "diffractive", false, false, std::nullopt},
     {Reason::Unreadable, "unreadable", false, false, std::nullopt},
     {Reason::NoLensSize, "no_lens_size", false, false, std::nullopt},
     {Reason::Combined, "combined", false, false, std::nullopt},
@@ -533,6 +534,10 @@ LensJudgement judge(const LensFile& lens, const JudgeOptions& options, Records* 
     }
     if (out.report)
         judgeWalked(job, options, records, out, conditions);
+    if (lens.source)
+        for (const int surface : lens.source->diffractive)
+            out.remarks.push_back({Reason::Diffractive, "面 " + std::to_string(surface) +
+                                                            " の回折構造は判定していません（基板の非球面を判定しました）"});
     if (lens.source && lens.source->traced) {
         auto diameter = [](const std::optional<FileText>& v) {
             const std::optional<double> d = v ? NumberOf(*v) : std::nullopt;

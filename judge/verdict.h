@@ -25,7 +25,7 @@ enum class Reason {
     EdgeThickness, Thinnest, Crossing,
     LeftInflection, LeftFinalAngle, RightInflection, RightFinalAngle,  // conditions on the form tolerance
     LeftToolRadius, RightToolRadius,
-    LeftA1, RightA1, TracedSizes, TracedLarger,  // remarks
+    LeftA1, RightA1, TracedSizes, TracedLarger, Diffractive,  // remarks
     Unreadable, NoLensSize,  // a design's element that cannot be judged
     Combined,                // a remedy of every reason at once
 };

@@ -315,6 +315,46 @@ TEST(DesignFile, ObscurationsAreNoAperture)
     EXPECT_EQ(imported.lens[SpecField::LensSize]->text, "14");
 }
 
+// Forms the program names none of: the 両凹 form with plane sides stored as planes; a diffractive
+// structure left out, its substrate kept.
+TEST(DesignFile, PlanesAndDiffractiveSubstrates)
+{
+    auto zmx = [](const char* first, const char* second) {
+        return QByteArray("SURF 0\nSURF 1\n") + first + "\n DISZ 5\n GLAS N-BK7\n DIAM 10\nSURF 2\n" + second +
+               "\n DIAM 10\nSURF 3\n";
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        DesignFormat format;
+        const char* formName;
+        const char* left;
+        const char* right;
+        std::vector<int> diffractive;
+    } rows[] = {
+        {"plano-concave, concave side second", zmx(" CURV 0", " CURV 0.05"), DesignFormat::Zmx, "平凹", "20", "1E30", {}},
+        {"plano-concave, concave side first", zmx(" CURV -0.05", " CURV 0"), DesignFormat::Zmx, "平凹", "20", "1E30", {}},
+        {"a plate", zmx(" CURV 0", " CURV 0"), DesignFormat::Zmx, "平行平板", "1E30", "1E30", {}},
+        {"a .seq diffractive asphere", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n DIF DOE\n HCO C1 1e-3\nCIR 6\nS -50 5\nCIR 6\nSI 0 0\n",
+         DesignFormat::Seq, "", "50", "50", {1}},
+        {"a .zmx binary surface", zmx(" TYPE BINARY_2\n CURV 0.02\n PARM 2 1e-6", " CURV -0.02"), DesignFormat::Zmx, "", "50",
+         "50", {1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Design design = ReadDesign(row.bytes, row.format);
+        const ImportedLens imported = ElementLens(design, Elements(design).at(0));
+        EXPECT_EQ(imported.formName, row.formName);
+        EXPECT_EQ(imported.lens.lensForm, std::string(row.formName).empty() ? imported.lens.lensForm : LensForm::Biconcave);
+        ASSERT_TRUE(imported.lens.left && imported.lens.right);
+        EXPECT_EQ(imported.lens.left->radius->text, row.left);
+        EXPECT_EQ(imported.lens.right->radius->text, row.right);
+        EXPECT_EQ(imported.lens.source->diffractive, row.diffractive);
+        // The source says so when read back.
+        EXPECT_EQ(ParseLensFile(QByteArray::fromStdString(WriteLensFile(imported.lens))).source, imported.lens.source);
+    }
+}
+
 TEST(DesignFile, Refusals)
 {
     auto zmx = [](const char* second) {
@@ -328,14 +368,8 @@ TEST(DesignFile, Refusals)
         const char* message;
     } rows[] = {
         {"toroidal", zmx(" TYPE TOROIDAL\n CURV -0.02"), DesignFormat::Zmx, "面 2 の種類 TOROIDAL は扱えません"},
-        {"diffractive", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n DIF DOE\nS -50 5\nSI 0 0\n", DesignFormat::Seq,
-         "面 1 は回折面です（DIF DOE）"},
         {"an r¹ term", zmx(" TYPE ODDASPHE\n CURV -0.02\n PARM 1 1e-3"), DesignFormat::Zmx,
          "面 2 に r の 1 次の項があります（扱えません）"},
-        {"plano-concave", zmx(" CURV 0.05\n DISZ 5").replace("CURV 0.02", "CURV 0"), DesignFormat::Zmx,
-         "要素 1 は平凹レンズです（扱えるのは両凸、平凸、メニスカス、両凹）"},
-        {"a flat window", zmx(" CURV 0").replace("CURV 0.02", "CURV 0"), DesignFormat::Zmx,
-         "要素 1 は平行平板です（扱えるのは両凸、平凸、メニスカス、両凹）"},
         {"a glass name turned round", zmx(" CURV -0.02").replace("N-BK7", "N-BK7\u202e"), DesignFormat::Zmx,
          "面 1 の硝材名に書式の制御文字（U+202E）があります"},
         {"a negative thickness", zmx(" CURV -0.02").replace("DISZ 5", "DISZ -1"), DesignFormat::Zmx,
@@ -351,8 +385,6 @@ TEST(DesignFile, Refusals)
         {"a continued line at the end", "SO 0 1e10\nS 50 5 &", DesignFormat::Seq,
          "ファイルが途中で終わっています（続きの行がありません）"},
         {"no surfaces", "VERS 1\nMODE SEQ\n", DesignFormat::Zmx, "面がありません"},
-        {"the first of two offending commands", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n DIF DOE\n HCO C1 1e-3\nS -50 5\nSI 0 0\n",
-         DesignFormat::Seq, "面 1 は回折面です（DIF DOE）"},
         {"a special surface of .seq", "SO 0 1e10\nS 50 5 NBK7_SCHOTT\n SPS ODD\n SCO C1 1e-3\nS -50 5\nSI 0 0\n",
          DesignFormat::Seq, "面 1 の種類 SPS ODD は扱えません"},
         {"UTF-16 cut within a line", utf16(PlanoConvexAsphere, true).left(2 + 2 * 400), DesignFormat::Zmx,

@@ -79,8 +79,8 @@ TEST_F(DesignReport, EveryKindOfVerdict)
         {Verdict::Ng, "　レンズの大きさは１０から１００の間です"},
         {Verdict::Conditional, "左側レンズは最終角度が６０度以上あるため"},  // PV 1 µm: a condition unmet
         {Verdict::Conditional, "左側レンズには偏曲点があります。"},
-        {Verdict::Unreadable, "面 11 は回折面です（DIF DOE）"},
-        {Verdict::Unreadable, "要素 7 は平凹レンズです"},
+        {Verdict::Ok, ""},  // a diffractive structure on its substrate, which is judged
+        {Verdict::Ok, ""},  // plano-concave
         {Verdict::Unreadable, "面 15 の厚さが負です（-5）"},
         {Verdict::Unreadable, "レンズの大きさ（面の半径）がファイルにありません"},
     };
@@ -99,7 +99,7 @@ TEST_F(DesignReport, EveryKindOfVerdict)
             EXPECT_EQ(j.reasons.front().text.rfind(expected[i].reason, 0), 0u) << j.reasons.front().text;
         }
         // Analysed exactly when it passes the range check and its finishes.
-        EXPECT_EQ(j.judged && j.judged->report, i == 0 || i == 1 || i == 3 || i == 4);
+        EXPECT_EQ(j.judged && j.judged->report, i <= 1 || (i >= 3 && i <= 6));
         EXPECT_EQ(j.form.has_value(), j.verdict != Verdict::Unreadable);
         for (const JudgedReason& reason : j.reasons)
             EXPECT_EQ(reason.text.find('\n'), std::string::npos);
@@ -202,7 +202,9 @@ TEST_F(DesignReport, TheTableForASpreadsheet)
     for (const std::string& row : rows)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), 23) << row;
     EXPECT_EQ(rows[1].substr(design.size()).rfind(",1,1–2,NBK7_SCHOTT,20,5,両凸,製作可,,", 0), 0u) << rows[1];
-    EXPECT_NE(rows[6].find(",判定できません,面 11 は回折面です（DIF DOE）,,,,,,,"), std::string::npos) << rows[6];
+    EXPECT_NE(rows[6].find(",両凸,製作可,"), std::string::npos) << rows[6];
+    EXPECT_NE(rows[6].find(",面 11 の回折構造は判定していません（基板の非球面を判定しました）,"), std::string::npos) << rows[6];
+    EXPECT_NE(rows[7].find(",平凹,製作可,"), std::string::npos) << rows[7];
 }
 
 // Text from outside never becomes a live formula or invalid UTF-8 in a spreadsheet; numbers stay numbers.

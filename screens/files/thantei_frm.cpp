@@ -116,7 +116,7 @@ std::vector<Cell> rowCells(const ElementJudgement& j)
             {q(j.glass.value_or("")), {}},
             size,
             number(j.thickness),
-            {j.form ? q(FormText(*j.form)) : QString(), {}},
+            {!j.formName.empty() ? q(j.formName) : j.form ? q(FormText(*j.form)) : QString(), {}},
             {q(VerdictText(j.verdict)), static_cast<double>(j.verdict)},
             {q(ReasonsText(j.reasons)), {}},
             {j.judged ? q(ReasonsText(j.judged->remarks)) : QString(), {}},

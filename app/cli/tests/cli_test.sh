@@ -171,8 +171,8 @@ if cmp -s <("$cli" --element 2 "$dir/doublet.seq" 2>/dev/null) <("$cli" "$work/e
   passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: imported element and its lens file differ"; fi
 printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nS -50 40\nSI 0 0\n' >"$work/nosize.seq"
 check "no size to analyse" 2 '^siravox-analyse: .*/nosize.seq: レンズの大きさ（面の半径）がファイルにありません$' "$cli" "$work/nosize.seq"
-check "a refused design" 2 '^siravox-analyse: .*/bad.seq: 面 1 は回折面です（DIF DOE）$' \
-  bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/bad.seq\"; \"$cli\" \"$work/bad.seq\""
+check "a refused design" 2 '^siravox-analyse: .*/bad.seq: 面 1 の種類 SPS ODD は扱えません$' \
+  bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nSPS ODD\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/bad.seq\"; \"$cli\" \"$work/bad.seq\""
 check "--element with a lens file" 2 '--element は設計ファイル' "$cli" --element 1 "$dir/sphere.json"
 
 # Every output is checked: a full disk is one line and status 2, never a lost result.
@@ -182,7 +182,7 @@ check "--glass to a full disk" 2 '^siravox-analyse: 標準出力に書き込め�
 check "--elements to a full disk" 2 '^siravox-analyse: 標準出力に書き込めません$' bash -c "\"$cli\" --elements \"$dir/doublet.seq\" >/dev/full"
 check "a lens refused by the analysis names its file" 2 '^siravox-analyse: .*/neg.json: 左側: ' \
   bash -c "echo '{\"LensSize\":20,\"LensForm\":0,\"Thickness\":5,\"Left\":{\"Radius\":0},\"Right\":{\"Radius\":50}}' >\"$work/neg.json\"; \"$cli\" \"$work/neg.json\""
-check "the first diffractive command is named" 2 '/dif.seq: 面 1 は回折面です（DIF DOE）$' \
+check "a diffractive asphere is judged as its substrate" 0 '"remarks": \[\{"key": "diffractive", "text": "面 1 の回折構造は判定していません（基板の非球面を判定しました）"\}\]' \
   bash -c "printf 'SO 0 1e10\nS 50 5 NBK7_SCHOTT\nDIF DOE\nHCO C1 1\nS -50 40\nCIR 5\nSI 0 0\n' >\"$work/dif.seq\"; \"$cli\" \"$work/dif.seq\""
 
 # What the maker checks: the five figures, the sag table, the section and the tool radius.

@@ -19,11 +19,11 @@
 
 namespace {
 
-// Element 1 can be made, element 2 has too thin an edge, element 3 is diffractive.
+// Element 1 can be made, element 2 has too thin an edge, element 3 is a surface of a kind Siravox cannot read.
 const char* const ThreeElements = "SO 0 1e10\n"
                            "S 50 5 NBK7_SCHOTT\nCIR 9\nS -50 2\nCIR 9\n"
                            "S 30 1 NBK7_SCHOTT\nCIR 9\nS -30 2\nCIR 9\n"
-                           "S 45 5 NBK7_SCHOTT\nDIF DOE\nCIR 9\nS -45 2\nCIR 9\n"
+                           "S 45 5 NBK7_SCHOTT\nSPS ODD\nCIR 9\nS -45 2\nCIR 9\n"
                            "SI 0 0\n";
 
 QString cell(int row, int column)
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(cell(1, 6), QStringLiteral("製作不可"));
         QVERIFY(cell(1, 7).startsWith(QStringLiteral("このレンズはコバ厚が１ｍｍ以下です。")));
         QCOMPARE(cell(2, 6), QStringLiteral("判定できません"));
-        QCOMPARE(cell(2, 7), QStringLiteral("面 5 は回折面です（DIF DOE）"));
+        QCOMPARE(cell(2, 7), QStringLiteral("面 5 の種類 SPS ODD は扱えません"));
         QCOMPARE(table->item(1, 6)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(table->item(2, 6)->foreground().color(), QColor(Qt::gray));
         QCOMPARE(Hantei_Frm->Lb_Hantei->text(),
@@ -242,7 +242,7 @@ private slots:
         const std::string before = WriteLensFile(CollectLensFile());
         Hantei_Frm->openRow(2);
         QCOMPARE(screens.dialogs.errors(),
-                 QStringList{QStringLiteral("要素 3 は開けません：面 5 は回折面です（DIF DOE）")});
+                 QStringList{QStringLiteral("要素 3 は開けません：面 5 の種類 SPS ODD は扱えません")});
         QCOMPARE(WriteLensFile(CollectLensFile()), before);
         QVERIFY(!Zumen_Frm->isVisible());
     }
