@@ -322,6 +322,7 @@ TracedDesign TraceDesign(const Design& design)
         if (sys.fieldKind == FieldKind::ParaxialImageHeight || sys.fieldKind == FieldKind::RealImageHeight)
             value = fromImageHeight(s, field, primary, sys.fieldKind == FieldKind::RealImageHeight, angle);
         const FieldPoint point = pointOf(s, value.first, value.second, angle);
+        out.fields.push_back(value);
         // The pupil coordinates of the rays, vignetting applied.
         struct Pupil {
             const char* name;

@@ -29,6 +29,9 @@ struct TracedDesign {
     double pupilDiameter = 0;     // mm
     double pupilPosition = 0;     // mm from the first surface's vertex, positive toward the image
     bool aimedAtStop = false;
+    // Each field as traced: its angles (degrees) for an object at infinity, else its object
+    // heights (file units); an image height is turned into one of them.
+    std::vector<std::pair<double, double>> fields;
     std::vector<TracedSurface> surfaces;  // from the first surface to the image
     std::vector<FailedRay> failures;
 };

@@ -1,6 +1,7 @@
 // Judging a whole design: a generated 20-element design (diameters 10–100 mm, aspheres with
 // eight terms) on one thread and on every core, and 200 lens files as --report takes them.
 #include "judge/designreport.h"
+#include "judge/designtrace.h"
 #include "judge/lensinput.h"
 
 #include <benchmark/benchmark.h>
@@ -139,6 +140,29 @@ void lensFiles200(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 200);
 }
+
+// A design of 20 surfaces (ten singlets of catalogue glass, the stop in front), three fields and
+// three wavelengths, traced for its clear apertures.
+void trace20Surfaces(benchmark::State& state)
+{
+    std::string zmx = "UNIT MM\nENPD 20\nGCAT SCHOTT OHARA\nFTYP 0 0 3 3\nXFLN 0 0 0\nYFLN 0 3 6\n"
+                      "WAVM 1 0.4861327 1\nWAVM 2 0.5875618 1\nWAVM 3 0.6562725 1\nPWAV 2\nSURF 0\n DISZ INFINITY\n"
+                      "SURF 1\n STOP\n DISZ 5\n";
+    const char* glasses[] = {"N-BK7", "S-LAL8", "N-SF5", "S-BSL7", "N-SK16"};
+    for (int k = 0; k < 10; ++k) {
+        char block[400];
+        std::snprintf(block, sizeof block,
+                      "SURF %d\n TYPE EVENASPH\n CURV %.6f\n CONI -0.5\n PARM 2 1e-7\n PARM 3 -2e-10\n DISZ 4\n GLAS %s 0 0 1.5 60\n"
+                      "SURF %d\n CURV %.6f\n DISZ 6\n",
+                      2 + 2 * k, (k % 2 ? -1 : 1) * 0.004, glasses[k % 5], 3 + 2 * k, (k % 2 ? 1 : -1) * 0.004);
+        zmx += block;
+    }
+    zmx += "SURF 22\n CURV 0\n DISZ 0\n";
+    const Design design = ReadZmx(QByteArray::fromStdString(zmx));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TraceDesign(design).surfaces.data());
+}
+BENCHMARK(trace20Surfaces)->Name("Trace20Surfaces3Fields3Wavelengths")->Unit(benchmark::kMillisecond);
 
 const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 

@@ -2,6 +2,8 @@
 // law in the meridional plane, indices from the maker's steps.
 #include "judge/designtrace.h"
 #include "judge/lensinput.h"
+#include "platform/numbers.h"
+#include "surface/raytrace.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +188,42 @@ TEST(DesignTrace, AimingAtTheStop)
     EXPECT_NEAR(*TraceDesign(design("1")).surfaces[2].traced, stopRadius, 1e-9);
     EXPECT_GT(std::fabs(*TraceDesign(design("0")).surfaces[2].traced - stopRadius), 1e-4);
     EXPECT_FALSE(TraceDesign(design("0")).aimedAtStop);
+}
+
+// A field given as an image height: paraxially, the paraxial chief ray's; really, the real chief
+// ray lands there.
+TEST(DesignTrace, ImageHeightFields)
+{
+    // The singlet's image at its paraxial focus: back focal length from its first-order data.
+    const double n = 1.5168000345005885, c1 = 0.02, c2 = -0.01, t = 4;
+    const double efl = 1 / ((n - 1) * (c1 - c2 + (n - 1) * t * c1 * c2 / n));
+    const double bfl = efl * (1 - (n - 1) * t * c1 / n);
+    auto design = [&](int kind) {
+        return zmx("ENPD 10\nFTYP " + std::to_string(kind) + " 0 1 1\nYFLN 5\nWAVM 1 0.5875618 1\nPWAV 1\n",
+                   {Object, "  STOP\n  CURV 0\n  DISZ 5\n", "  CURV 0.02\n  DISZ 4\n  GLAS N-BK7 0 0 1.5168 64.17\n",
+                    "  CURV -0.01\n  DISZ " + ShortestText(bfl) + "\n", Image});
+    };
+    // Paraxially the image height is EFL × tan θ.
+    const TracedDesign paraxial = TraceDesign(design(2));
+    EXPECT_NEAR(std::tan(paraxial.fields.at(0).second * 3.14159265358979323846 / 180) * efl, 5, 1e-9);
+    // The real chief ray through the stop's centre at the field found lands at 5 mm.
+    const TracedDesign real = TraceDesign(design(3));
+    const double theta = real.fields.at(0).second * 3.14159265358979323846 / 180;
+    const Design d = design(3);
+    TraceSystem system;
+    system.objectDistance = INFINITY;
+    system.objectIndex = {1};
+    for (size_t k = 1; k < d.surfaces.size(); ++k) {
+        TraceSurface s;
+        s.shape.c = d.surfaces[k].curvature;
+        s.thickness = d.surfaces[k].thickness;
+        s.index = {d.surfaces[k].glass.empty() ? 1.0 : n};
+        system.surfaces.push_back(s);
+    }
+    Ray chief;
+    chief.d = {0, std::sin(theta), std::cos(theta)};
+    const RayPath path = TraceRay(system, 0, chief);
+    ASSERT_EQ(path.at.size(), 4U);
+    EXPECT_NEAR(path.at.back()[1], 5, 1e-9);
+    EXPECT_NE(real.fields[0].second, paraxial.fields[0].second);
 }
