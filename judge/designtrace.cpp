@@ -54,7 +54,8 @@ double number(const std::string& text, int surface, const char* what)
 }
 
 // The indices of the medium after a surface at each wavelength.
-std::vector<double> mediumIndices(const Design& design, size_t k, const std::vector<double>& wavelengths, int depth = 0)
+std::vector<double> mediumIndices(const Design& design, size_t k, const std::vector<double>& wavelengths,
+                                  std::vector<std::string>& warnings, int depth = 0)
 {
     const DesignSurface& s = design.surfaces[k];
     const DesignSystem& sys = design.system;
@@ -62,7 +63,7 @@ std::vector<double> mediumIndices(const Design& design, size_t k, const std::vec
     if (s.glassPickup >= 0 && depth < 100) {
         for (size_t j = 0; j < design.surfaces.size(); ++j)
             if (design.surfaces[j].number == s.glassPickup)
-                return mediumIndices(design, j, wavelengths, depth + 1);
+                return mediumIndices(design, j, wavelengths, warnings, depth + 1);
         throw InputError("面 " + std::to_string(s.number) + " の硝材の元の面 " + std::to_string(s.glassPickup) + " がありません");
     }
     if (s.glass.empty())
@@ -88,8 +89,12 @@ std::vector<double> mediumIndices(const Design& design, size_t k, const std::vec
     }
     const std::optional<GlassEnvironment> environment =
         sys.correctGlass ? std::optional<GlassEnvironment>(GlassEnvironment{sys.temperature, sys.pressure}) : std::nullopt;
-    for (size_t w = 0; w < wavelengths.size(); ++w)
+    for (size_t w = 0; w < wavelengths.size(); ++w) {
         out[w] = model ? model->index(wavelengths[w]) : GlassIndex(*glass, wavelengths[w], environment);
+        if (glass && !WithinFormulaRange(*glass, wavelengths[w]))
+            warnings.push_back("面 " + std::to_string(s.number) + " の硝材 " + std::string(glass->name) + " の分散式は波長 " +
+                               ShortestText(nanometres(wavelengths[w])) + " nm を含みません（式のまま計算しました）");
+    }
     return out;
 }
 
@@ -111,6 +116,7 @@ TraceShape shapeOf(const DesignSurface& s)
 
 struct Setup {
     TraceSystem system;
+    std::vector<std::string> warnings;
     std::vector<int> numbers;  // the file's number of each traced surface
     std::vector<double> wavelengths;
     Paraxial paraxial;
@@ -128,7 +134,7 @@ Setup setUp(const Design& design)
     out.wavelengths = sys.wavelengths;
     TraceSystem& system = out.system;
     system.objectDistance = design.surfaces.front().thickness;
-    system.objectIndex = mediumIndices(design, 0, out.wavelengths);
+    system.objectIndex = mediumIndices(design, 0, out.wavelengths, out.warnings);
     bool stopGiven = false;
     for (size_t k = 1; k < design.surfaces.size(); ++k) {
         const DesignSurface& s = design.surfaces[k];
@@ -140,7 +146,7 @@ Setup setUp(const Design& design)
         t.mirror = s.mirror;
         t.ends = s.diffractive;
         t.index = s.mirror ? (system.surfaces.empty() ? system.objectIndex : system.surfaces.back().index)
-                           : mediumIndices(design, k, out.wavelengths);
+                           : mediumIndices(design, k, out.wavelengths, out.warnings);
         if (s.stop && !stopGiven) {
             system.stop = system.surfaces.size();
             stopGiven = true;
@@ -306,6 +312,7 @@ TracedDesign TraceDesign(const Design& design)
     const DesignSystem& sys = design.system;
     const double mm = design.toMm;
     TracedDesign out;
+    out.warnings = s.warnings;
     out.efl = s.paraxial.efl * mm;
     out.pupilDiameter = 2 * s.pupilRadius * mm;
     out.pupilPosition = s.paraxial.pupilPosition * mm;

@@ -34,6 +34,7 @@ struct TracedDesign {
     std::vector<std::pair<double, double>> fields;
     std::vector<TracedSurface> surfaces;  // from the first surface to the image
     std::vector<FailedRay> failures;
+    std::vector<std::string> warnings;  // wavelengths outside a glass's formula, which is used all the same
 };
 
 // Traces the design. Throws InputError naming a glass it cannot find, a surface it cannot trace

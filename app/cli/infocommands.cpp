@@ -112,6 +112,8 @@ int TraceCommand(const Options& o)
             throw InputError("--trace は設計ファイル（.zmx、.seq）にだけ使えます");
         const Design design = ReadDesign(ReadInput(o.traceOf), *format);
         const TracedDesign traced = TraceDesign(design);
+        for (const std::string& warning : traced.warnings)
+            std::fprintf(stderr, "siravox-analyse: %s\n", warning.c_str());
         for (const FailedRay& failed : traced.failures)
             std::fprintf(stderr, "%s\n", FailedRayJson(failed).c_str());
         Print(TraceJson(design, traced));

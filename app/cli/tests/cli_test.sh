@@ -84,6 +84,9 @@ sed 's/CURV 0.02/CURV 0.25/' "$dir/singlet.zmx" >"$work/steep.zmx"
 check "trace: rays that miss are told" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/steep.zmx"
 grep -q '^{"failed_ray": {"surface": 2, "field": 1, "wavelength_nm": 587.5618, "ray": "+y", "reason": "misses"}}$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: failed rays on standard error"; cat "$work/err"; }
 check "trace: a lens file" 2 '^siravox-analyse: .*sphere.json: --trace は設計ファイル（.zmx、.seq）にだけ使えます$' "$cli" --trace "$dir/sphere.json"
+sed 's/WAVM 1 0.5875618 1/WAVM 1 2.6 1/' "$dir/singlet.zmx" >"$work/ir.zmx"
+check "trace: a wavelength beyond a glass's formula warns" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/ir.zmx"
+grep -q '^siravox-analyse: 面 2 の硝材 N-BK7 の分散式は波長 2600 nm を含みません（式のまま計算しました）$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: the formula's range warning"; cat "$work/err"; }
 printf 'EPD 20\nWL 486.1327 587.5618 656.2725\nYAN 0 3\nSO 0 1e10\nS 0 2\nSTO\nS 80 6 NBK7_SCHOTT\nS -80 40\nSI 0 0\n' >"$work/traced.seq"
 check "a design without sizes is judged by its trace" 0 '"lens_size": 22.278, "traced_sizes": true, "form": 0, "verdict": "ok", "reasons": \[\], "remarks": \[\{"key": "traced_sizes", "text": "有効径は光線追跡によります（左面 Ø20.28、右面 Ø20.19）"\}\]' "$cli" --report "$work/traced.seq"
 sed 's/^S 80 6 NBK7_SCHOTT$/&\nCIR 9/' "$work/traced.seq" >"$work/cut.seq"
