@@ -51,6 +51,9 @@ struct DesignField {
     double vux = 0, vlx = 0;       // .seq vignetting: upper and lower
     double vuy = 0, vly = 0;
 };
+// No design program has more: a file that says otherwise is not followed past them.
+inline constexpr size_t MaxDesignFields = 100;
+inline constexpr size_t MaxDesignWavelengths = 100;
 struct DesignSystem {
     ApertureKind aperture = ApertureKind::None;
     double apertureValue = 0;

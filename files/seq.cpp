@@ -86,7 +86,10 @@ std::map<size_t, double> fieldValues(const std::vector<std::string>& t, size_t l
             next = static_cast<size_t>(DesignWhole(token.substr(1), line));
             continue;
         }
-        out[next++] = DesignNumber(t[i], line);
+        const double value = DesignNumber(t[i], line);
+        if (next >= 1 && next <= MaxDesignFields)
+            out[next] = value;
+        ++next;
     }
     return out;
 }
@@ -129,8 +132,11 @@ Design ReadSeq(const QByteArray& bytes)
         }
         if (command == "WL") {
             wavelengths.clear();
-            for (size_t i = 1; i < t.size(); ++i)
-                wavelengths.push_back(DesignNumber(t[i], line) / 1000);
+            for (size_t i = 1; i < t.size(); ++i) {
+                const double nm = DesignNumber(t[i], line);
+                if (wavelengths.size() < MaxDesignWavelengths)
+                    wavelengths.push_back(nm / 1000);
+            }
             continue;
         }
         if (command == "REF" && t.size() >= 2) {

@@ -171,7 +171,9 @@ Design ReadZmx(const QByteArray& bytes)
     }
     close();
     // Only as many fields and wavelengths as FTYP says are in use, whatever else the lines hold.
-    const size_t fields = fieldCount >= 0 ? static_cast<size_t>(fieldCount) : std::max(xf.size(), yf.size());
+    // Only as many as the lines give values for, whatever FTYP says.
+    const size_t listed = std::max(xf.size(), yf.size());
+    const size_t fields = std::min({fieldCount >= 0 ? static_cast<size_t>(fieldCount) : listed, listed, MaxDesignFields});
     auto at = [](const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; };
     for (size_t i = 0; i < fields; ++i) {
         DesignField f;
@@ -184,7 +186,7 @@ Design ReadZmx(const QByteArray& bytes)
         sys.fields.push_back(f);
     }
     for (const auto& [i, lambda] : waves)
-        if (waveCount < 0 || i <= waveCount) {
+        if ((waveCount < 0 || i <= waveCount) && sys.wavelengths.size() < MaxDesignWavelengths) {
             if (i == primary)
                 sys.primary = sys.wavelengths.size();
             sys.wavelengths.push_back(lambda);

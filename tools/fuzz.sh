@@ -9,7 +9,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DSIRAVOX_FUZZ=ON -DSIRAVOX_BUILD_TESTS=OFF >/dev/null
 targets=(fuzz_numbers:platform/fuzz/corpus/numbers fuzz_keyfilter:platform/fuzz/corpus/keyfilter
          fuzz_analysis:surface/fuzz/corpus/analysis fuzz_lensfile:judge/fuzz/corpus/lensfile
-         fuzz_zmx:files/fuzz/corpus/zmx fuzz_seq:files/fuzz/corpus/seq)
+         fuzz_zmx:files/fuzz/corpus/zmx fuzz_seq:files/fuzz/corpus/seq fuzz_trace:judge/fuzz/corpus/trace)
 cmake --build build-fuzz --target "${targets[@]%%:*}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,7 +22,7 @@ for t in "${targets[@]}"; do
   exe=$(find build-fuzz -name "$name" -type f -perm -u+x | head -1)
   # The design readers meet long tokens (a glass name of megabytes) as well.
   long=()
-  case $name in fuzz_zmx | fuzz_seq) long=(-max_len=1048576) ;; esac
+  case $name in fuzz_zmx | fuzz_seq | fuzz_trace) long=(-max_len=1048576) ;; esac
   echo "== $name ($seconds s)"
   if (cd "$work" && "$OLDPWD/$exe" -seed=1 -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 "${long[@]}" \
         -print_final_stats=1 "$work/$name" 2>"$work/$name.log"); then
