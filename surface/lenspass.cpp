@@ -24,38 +24,33 @@ static_assert(B == 8, "the block tests below take eight samples");
 // a block costs the walk a few hundred cycles, and a chain of eight scalar comparisons would
 // add a tenth to it. No number never counts, as in a scalar comparison.
 
-// Bit k set where v[k] ≥ bound.
-unsigned atLeast(const double* v, double bound)
+// Bit k set where v[k] ≥ bound (AtLeast), or where v[k] ≤ bound.
+template <bool AtLeast>
+unsigned compared(const double* v, double bound)
 {
+    unsigned bits = 0;
 #ifdef SIRAVOX_SSE2
     const __m128d b = _mm_set1_pd(bound);
-    unsigned bits = 0;
-    for (int j = 0; j < B / 2; ++j)
-        bits |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(v + 2 * j), b))) << (2 * j);
-    return bits;
+    for (int j = 0; j < B / 2; ++j) {
+        const __m128d x = _mm_loadu_pd(v + 2 * j);
+        const __m128d test = AtLeast ? _mm_cmpge_pd(x, b) : _mm_cmple_pd(x, b);
+        bits |= static_cast<unsigned>(_mm_movemask_pd(test)) << (2 * j);
+    }
 #else
-    unsigned bits = 0;
     for (int k = 0; k < B; ++k)
-        bits |= static_cast<unsigned>(v[k] >= bound) << k;
-    return bits;
+        bits |= static_cast<unsigned>(AtLeast ? v[k] >= bound : v[k] <= bound) << k;
 #endif
+    return bits;
 }
 
-// Bit k set where v[k] ≤ bound.
+unsigned atLeast(const double* v, double bound)
+{
+    return compared<true>(v, bound);
+}
+
 unsigned atMost(const double* v, double bound)
 {
-#ifdef SIRAVOX_SSE2
-    const __m128d b = _mm_set1_pd(bound);
-    unsigned bits = 0;
-    for (int j = 0; j < B / 2; ++j)
-        bits |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(_mm_loadu_pd(v + 2 * j), b))) << (2 * j);
-    return bits;
-#else
-    unsigned bits = 0;
-    for (int k = 0; k < B; ++k)
-        bits |= static_cast<unsigned>(v[k] <= bound) << k;
-    return bits;
-#endif
+    return compared<false>(v, bound);
 }
 
 // The smallest of v[0 … 6] (inner) and of v[0 … 7] (low), +∞ where none is a number.
