@@ -114,6 +114,23 @@ int DesignWhole(const std::string& text, size_t line)
     return static_cast<int>(v);
 }
 
+std::optional<double> TraceNumber(const std::string& text)
+{
+    try {
+        return StrToFloat(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> TraceWhole(const std::string& text)
+{
+    const std::optional<double> v = TraceNumber(text);
+    if (!v || !(*v >= -2147483648.0 && *v <= 2147483647.0) || std::trunc(*v) != *v)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
 std::string Upper(std::string_view text)
 {
     std::string out(text);

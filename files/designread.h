@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,9 @@ std::vector<std::string> DesignTokens(std::string_view line);
 double DesignNumber(const std::string& text, size_t line);
 // A whole number within the 32-bit range; refuses anything else naming the text and the line.
 int DesignWhole(const std::string& text, size_t line);
+// The same for what only a trace reads (aperture, fields, wavelengths, modes): a text that is no
+// number gives none, and the design is read as it was before the trace needed it.
+std::optional<double> TraceNumber(const std::string& text);
+std::optional<int> TraceWhole(const std::string& text);
 // The token upper-cased (ASCII).
 std::string Upper(std::string_view text);

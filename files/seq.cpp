@@ -75,20 +75,21 @@ int orderOf(const std::string& letter)
     return 0;
 }
 
-// The values of a list command by field (1, 2, …): "YAN 0 7 10", or "VUY F2 0.1" for one field.
-std::map<size_t, double> fieldValues(const std::vector<std::string>& t, size_t line)
+// The values of a list command by field (1, 2, …): "YAN 0 7 10", or "VUY F2 0.1" for one field;
+// a text that is no number is passed over.
+std::map<size_t, double> fieldValues(const std::vector<std::string>& t)
 {
     std::map<size_t, double> out;
     size_t next = 1;
     for (size_t i = 1; i < t.size(); ++i) {
         const std::string token = Upper(t[i]);
         if (token.size() > 1 && token[0] == 'F' && token.find_first_not_of("0123456789", 1) == std::string::npos) {
-            next = static_cast<size_t>(DesignWhole(token.substr(1), line));
+            next = static_cast<size_t>(std::max(0, TraceWhole(token.substr(1)).value_or(0)));
             continue;
         }
-        const double value = DesignNumber(t[i], line);
-        if (next >= 1 && next <= MaxDesignFields)
-            out[next] = value;
+        const std::optional<double> value = TraceNumber(t[i]);
+        if (value && next >= 1 && next <= MaxDesignFields)
+            out[next] = *value;
         ++next;
     }
     return out;
@@ -116,7 +117,7 @@ Design ReadSeq(const QByteArray& bytes)
         static const std::array<const char*, 4> vignetting{"VUY", "VLY", "VUX", "VLX"};
         const bool isField = std::find(fieldCommands.begin(), fieldCommands.end(), command) != fieldCommands.end();
         if (isField || std::find(vignetting.begin(), vignetting.end(), command) != vignetting.end()) {
-            for (const auto& [field, value] : fieldValues(t, line))
+            for (const auto& [field, value] : fieldValues(t))
                 lists[command][field] = value;
             if (isField && command[0] == 'Y')
                 fieldCommand = command;
@@ -127,29 +128,29 @@ Design ReadSeq(const QByteArray& bytes)
                            : command == "FNO" ? ApertureKind::FNumber
                                               : ApertureKind::ObjectNA;
             if (t.size() >= 2)
-                sys.apertureValue = DesignNumber(t[1], line);
+                sys.apertureValue = TraceNumber(t[1]).value_or(0);
             continue;
         }
         if (command == "WL") {
             wavelengths.clear();
             for (size_t i = 1; i < t.size(); ++i) {
-                const double nm = DesignNumber(t[i], line);
-                if (wavelengths.size() < MaxDesignWavelengths)
-                    wavelengths.push_back(nm / 1000);
+                const std::optional<double> nm = TraceNumber(t[i]);
+                if (nm && wavelengths.size() < MaxDesignWavelengths)
+                    wavelengths.push_back(*nm / 1000);
             }
             continue;
         }
         if (command == "REF" && t.size() >= 2) {
-            reference = static_cast<size_t>(std::max(0, DesignWhole(t[1], line)));
+            reference = static_cast<size_t>(std::max(0, TraceWhole(t[1]).value_or(0)));
             continue;
         }
         if (command == "TEM" && t.size() >= 2) {
-            sys.temperature = DesignNumber(t[1], line);
+            sys.temperature = TraceNumber(t[1]).value_or(20);
             sys.correctGlass = true;
             continue;
         }
         if (command == "PRE" && t.size() >= 2) {
-            sys.pressure = DesignNumber(t[1], line);
+            sys.pressure = TraceNumber(t[1]).value_or(1);
             sys.correctGlass = true;
             continue;
         }

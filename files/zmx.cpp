@@ -23,13 +23,24 @@ const std::string& arg(const std::vector<std::string>& t, size_t i, size_t line)
     return t[i];
 }
 
-// The numbers of a list line (XFLN 0 0 0 …) from index 1 on.
-std::vector<double> numbers(const std::vector<std::string>& t, size_t line)
+// The numbers of a list line (XFLN 0 0 0 …) from index 1 on; 0 for a text that is none.
+std::vector<double> numbers(const std::vector<std::string>& t)
 {
     std::vector<double> out;
-    for (size_t i = 1; i < t.size(); ++i)
-        out.push_back(DesignNumber(t[i], line));
+    for (size_t i = 1; i < t.size() && out.size() < MaxDesignFields; ++i)
+        out.push_back(TraceNumber(t[i]).value_or(0));
     return out;
+}
+
+// The number at t[i], or `otherwise` where there is none.
+double numberAt(const std::vector<std::string>& t, size_t i, double otherwise = 0)
+{
+    return i < t.size() ? TraceNumber(t[i]).value_or(otherwise) : otherwise;
+}
+
+int wholeAt(const std::vector<std::string>& t, size_t i, int otherwise = 0)
+{
+    return i < t.size() ? TraceWhole(t[i]).value_or(otherwise) : otherwise;
 }
 
 } // namespace
@@ -85,47 +96,48 @@ Design ReadZmx(const QByteArray& bytes)
             design.catalogues.assign(t.begin() + 1, t.end());
         } else if (command == "ENPD" && !s) {
             sys.aperture = ApertureKind::EntrancePupil;
-            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+            sys.apertureValue = numberAt(t, 1);
         } else if (command == "FNUM" && !s) {
             sys.aperture = ApertureKind::FNumber;
-            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+            sys.apertureValue = numberAt(t, 1);
         } else if (command == "OBNA" && !s) {
             sys.aperture = ApertureKind::ObjectNA;
-            sys.apertureValue = DesignNumber(arg(t, 1, line), line);
+            sys.apertureValue = numberAt(t, 1);
         } else if (command == "FLOA" && !s) {
             sys.aperture = ApertureKind::FloatByStop;
         } else if (command == "FTYP" && !s) {
-            const int kind = DesignWhole(arg(t, 1, line), line);
+            const int kind = wholeAt(t, 1);
             sys.fieldKind = kind == 1   ? FieldKind::ObjectHeight
                             : kind == 2 ? FieldKind::ParaxialImageHeight
                             : kind == 3 ? FieldKind::RealImageHeight
                                         : FieldKind::Angle;
             if (t.size() > 4) {
-                fieldCount = DesignWhole(t[3], line);
-                waveCount = DesignWhole(t[4], line);
+                fieldCount = wholeAt(t, 3, -1);
+                waveCount = wholeAt(t, 4, -1);
             }
         } else if (command == "XFLN" && !s) {
-            xf = numbers(t, line);
+            xf = numbers(t);
         } else if (command == "YFLN" && !s) {
-            yf = numbers(t, line);
+            yf = numbers(t);
         } else if (command == "VDXN" && !s) {
-            vdx = numbers(t, line);
+            vdx = numbers(t);
         } else if (command == "VDYN" && !s) {
-            vdy = numbers(t, line);
+            vdy = numbers(t);
         } else if (command == "VCXN" && !s) {
-            vcx = numbers(t, line);
+            vcx = numbers(t);
         } else if (command == "VCYN" && !s) {
-            vcy = numbers(t, line);
+            vcy = numbers(t);
         } else if (command == "WAVM" && !s) {
-            waves[DesignWhole(arg(t, 1, line), line)] = DesignNumber(arg(t, 2, line), line);
+            if (const std::optional<int> i = t.size() > 2 ? TraceWhole(t[1]) : std::nullopt; i && waves.size() < MaxDesignWavelengths)
+                waves[*i] = numberAt(t, 2);
         } else if (command == "PWAV" && !s) {
-            primary = DesignWhole(arg(t, 1, line), line);
+            primary = wholeAt(t, 1, 1);
         } else if (command == "RAIM" && !s) {
-            sys.aiming = t.size() > 2 && DesignNumber(t[2], line) != 0;
+            sys.aiming = numberAt(t, 2) != 0;
         } else if (command == "ENVD" && !s) {
-            sys.temperature = DesignNumber(arg(t, 1, line), line);
-            sys.pressure = DesignNumber(arg(t, 2, line), line);
-            sys.correctGlass = t.size() > 3 && DesignNumber(t[3], line) == 1;
+            sys.temperature = numberAt(t, 1, 20);
+            sys.pressure = numberAt(t, 2, 1);
+            sys.correctGlass = numberAt(t, 3) == 1;
         } else if (!s) {
             continue;
         } else if (command == "STOP") {
@@ -152,18 +164,17 @@ Design ReadZmx(const QByteArray& bytes)
                 s->glass = name;
                 // The second field: 0 the catalogue glass (the figures after it are placeholders),
                 // 1 a model glass by its figures, 2 the glass of the surface the third names.
-                const int solve = t.size() >= 3 ? DesignWhole(t[2], line) : 0;
+                const int solve = wholeAt(t, 2);
                 if (t.size() >= 6 && (solve == 1 || name.find("BLANK") != std::string::npos)) {
                     s->modelGlass = std::pair{DesignNumber(t[4], line), DesignNumber(t[5], line)};
-                    if (t.size() >= 7)
-                        s->modelDPgF = DesignNumber(t[6], line);
+                    s->modelDPgF = numberAt(t, 6);
                 }
-                if (solve == 2 && t.size() >= 4)
-                    s->glassPickup = DesignWhole(t[3], line);
+                if (solve == 2)
+                    s->glassPickup = wholeAt(t, 3, -1);
             }
         } else if (command == "DIAM") {
             s->clear = DesignNumber(arg(t, 1, line), line);
-            const int mode = t.size() >= 3 ? DesignWhole(t[2], line) : 0;
+            const int mode = wholeAt(t, 2);
             s->clearMode = mode == 1 ? ClearMode::Fixed : mode == 2 ? ClearMode::Pickup : ClearMode::Automatic;
         } else if (command == "MEMA") {
             s->mechanical = DesignNumber(arg(t, 1, line), line);

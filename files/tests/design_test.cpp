@@ -396,6 +396,13 @@ TEST(DesignFile, Refusals)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(refusal(row.bytes, row.format), row.message);
     }
+    // What only a trace reads does not make a design unreadable where it is no number.
+    EXPECT_EQ(refusal("ENPD abc\nFTYP 0 0 x 1\nWAVM one 0.5\nRAIM a b\nENVD t p f\n" + zmx(" CURV -0.02"), DesignFormat::Zmx),
+              "accepted");
+    EXPECT_EQ(refusal("EPD x\nWL 587 abc\nYAN 0 q\nVUY F1 z\nREF r\nTEM t\nSO 0 1e10\nS 50 5 NBK7_SCHOTT\nCIR 6\nS -50 5\n"
+                      "CIR 6\nSI 0 0\n",
+                      DesignFormat::Seq),
+              "accepted");
     // An unsupported surface elsewhere in the design does not matter.
     const QByteArray elsewhere = zmx(" CURV -0.02") + " TYPE TOROIDAL\nSURF 4\n";
     EXPECT_EQ(refusal(elsewhere, DesignFormat::Zmx), "accepted");
