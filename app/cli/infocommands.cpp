@@ -104,13 +104,27 @@ int IndexCommand(const Options& o)
     return 0;
 }
 
+namespace {
+
+// The design file an option names, read; a refusal of its contents names the file.
+Design designOf(const std::string& path, const char* option)
+{
+    const std::optional<DesignFormat> format = DesignFormatOf(path);
+    if (!format)
+        throw InputError(std::string(option) + " は設計ファイル（.zmx、.seq）にだけ使えます");
+    try {
+        return ReadDesign(ReadInput(path), *format);
+    } catch (const LensFileError& e) {
+        throw InputError(InputName(path) + ": " + e.what());
+    }
+}
+
+} // namespace
+
 int TraceCommand(const Options& o)
 {
+    const Design design = designOf(o.traceOf, "--trace");
     try {
-        const std::optional<DesignFormat> format = DesignFormatOf(o.traceOf);
-        if (!format)
-            throw InputError("--trace は設計ファイル（.zmx、.seq）にだけ使えます");
-        const Design design = ReadDesign(ReadInput(o.traceOf), *format);
         const TracedDesign traced = TraceDesign(design);
         for (const std::string& warning : traced.warnings)
             std::fprintf(stderr, "siravox-analyse: %s\n", warning.c_str());
@@ -118,8 +132,6 @@ int TraceCommand(const Options& o)
             std::fprintf(stderr, "%s\n", FailedRayJson(failed).c_str());
         Print(TraceJson(design, traced));
         return 0;
-    } catch (const LensFileError& e) {
-        throw InputError(InputName(o.traceOf) + ": " + e.what());
     } catch (const InputError& e) {
         throw InputError(InputName(o.traceOf) + ": " + e.what());
     }
@@ -127,17 +139,10 @@ int TraceCommand(const Options& o)
 
 int ElementsCommand(const Options& o)
 {
-    try {
-        const std::optional<DesignFormat> format = DesignFormatOf(o.elementsOf);
-        if (!format)
-            throw InputError("--elements は設計ファイル（.zmx、.seq）にだけ使えます");
-        const Design design = ReadDesign(ReadInput(o.elementsOf), *format);
-        std::string lines;
-        for (const DesignElement& e : Elements(design))
-            lines += ElementJson(design, e) + '\n';
-        Print(lines);
-        return 0;
-    } catch (const LensFileError& e) {
-        throw InputError(InputName(o.elementsOf) + ": " + e.what());
-    }
+    const Design design = designOf(o.elementsOf, "--elements");
+    std::string lines;
+    for (const DesignElement& e : Elements(design))
+        lines += ElementJson(design, e) + '\n';
+    Print(lines);
+    return 0;
 }

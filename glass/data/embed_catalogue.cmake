@@ -1,10 +1,7 @@
 # Turns the glass catalogue (CSV: maker,name,nd,vd,glass_code,status) into a C++ table.
 # Usage: cmake -DINPUT=glass-catalogue.csv -DOUTPUT=table.cpp -P embed_catalogue.cmake
-file(STRINGS "${INPUT}" lines ENCODING UTF-8)
-list(POP_FRONT lines header)
-if(NOT header STREQUAL "maker,name,nd,vd,glass_code,status")
-  message(FATAL_ERROR "${INPUT}: unexpected header '${header}'")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/embed_common.cmake)
+siravox_table_lines("${INPUT}" "maker,name,nd,vd,glass_code,status" lines)
 set(body "")
 set(count 0)
 foreach(line IN LISTS lines)
@@ -29,7 +26,7 @@ foreach(line IN LISTS lines)
   string(APPEND body "    {\"${maker}\", \"${name}\", ${nd}, ${vd}, \"${code}\", \"${status}\"},\n")
   math(EXPR count "${count} + 1")
 endforeach()
-file(WRITE "${OUTPUT}.tmp" "// Generated from glass-catalogue.csv at build time; do not edit.
+siravox_write_table("${OUTPUT}" "// Generated from glass-catalogue.csv at build time; do not edit.
 #include \"glass/catalogue.h\"
 
 namespace {
@@ -42,5 +39,3 @@ std::span<const GlassEntry> GlassCatalogue()
     return entries;
 }
 ")
-file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.tmp")

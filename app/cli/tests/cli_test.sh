@@ -83,7 +83,7 @@ check "trace: a glass the catalogue lacks" 2 '^siravox-analyse: .*b270.zmx: 面 
 sed 's/CURV 0.02/CURV 0.25/' "$dir/singlet.zmx" >"$work/steep.zmx"
 check "trace: rays that miss are told" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/steep.zmx"
 grep -q '^{"failed_ray": {"surface": 2, "field": 1, "wavelength_nm": 587.5618, "ray": "+y", "reason": "misses"}}$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: failed rays on standard error"; cat "$work/err"; }
-check "trace: a lens file" 2 '^siravox-analyse: .*sphere.json: --trace は設計ファイル（.zmx、.seq）にだけ使えます$' "$cli" --trace "$dir/sphere.json"
+check "trace: a lens file" 2 '^siravox-analyse: --trace は設計ファイル（.zmx、.seq）にだけ使えます$' "$cli" --trace "$dir/sphere.json"
 sed 's/WAVM 1 0.5875618 1/WAVM 1 2.6 1/' "$dir/singlet.zmx" >"$work/ir.zmx"
 check "trace: a wavelength beyond a glass's formula warns" 0 '"surface": 4, "traced": ' "$cli" --trace "$work/ir.zmx"
 grep -q '^siravox-analyse: 面 2 の硝材 N-BK7 の分散式は波長 2600 nm を含みません（式のまま計算しました）$' "$work/err" && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: the formula's range warning"; cat "$work/err"; }
